@@ -1,0 +1,118 @@
+#pragma once
+
+#include "platform/Geometry.h"
+#include "platform/Image.h"
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace spw {
+
+// An opaque window id; 0 is "no window".
+using WindowId = std::uint64_t;
+
+// What a window is for, as far as the desktop tells. Docks, panels and desktop windows are the
+// shell's own and are never taken for the game.
+enum class WindowType { Normal, Dialog, Dock, Desktop, Toolbar, Menu, Utility, Splash, Notification };
+
+enum class MouseButton { Left, Right, Middle };
+
+// The keys the program ever synthesises (Ctrl+0 resets a browser's zoom; tests also send Ctrl+plus
+// and Ctrl+minus).
+enum class Key { Control, Digit0, Plus, Minus };
+
+// The whole of what the program asks of the desktop it runs on. The core reaches it through
+// desktop(); the program installs the X11 implementation at start, tests a SimDesktop.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // --- windows ------------------------------------------------------------------------------
+    // Top-level windows, frontmost first.
+    virtual std::vector<WindowId> topLevelWindows() = 0;
+    // The screen itself; the parent of every top-level window.
+    virtual WindowId desktopWindow() = 0;
+    // Whether the id still names a window (false once it was destroyed).
+    virtual bool isWindow(WindowId window) = 0;
+    virtual std::string windowTitle(WindowId window) = 0;
+    virtual std::string windowClass(WindowId window) = 0;
+    virtual WindowType windowType(WindowId window) = 0;
+    // The outer rectangle, frame included, in screen pixels; right and bottom exclusive.
+    // A window that is gone answers an all-zero rectangle.
+    virtual Rect windowRect(WindowId window) = 0;
+    virtual bool isVisible(WindowId window) = 0;
+    virtual bool isMinimised(WindowId window) = 0;
+    // The parent window: the desktop window for a top-level window, 0 for the desktop or a window
+    // that is gone.
+    virtual WindowId parent(WindowId window) = 0;
+    // Every descendant, depth first in the desktop's own order.
+    virtual std::vector<WindowId> descendants(WindowId window) = 0;
+    // The deepest visible window under a screen point (the desktop window when none).
+    virtual WindowId windowAtPoint(Point screen) = 0;
+    virtual WindowId foregroundWindow() = 0;
+    virtual bool bringToFront(WindowId window) = 0;
+    // Resizes without moving, so that the outer rectangle becomes width x height.
+    virtual bool resizeWindow(WindowId window, int width, int height) = 0;
+    // The first top-level window whose class and title equal the given ones (an empty string
+    // matches any), or 0.
+    virtual WindowId findTopLevelWindow(const std::string& windowClass,
+                                        const std::string& title) = 0;
+
+    // --- pixels -------------------------------------------------------------------------------
+    virtual Size screenSize() = 0;
+    // Grabs what the screen shows in the rectangle (right and bottom inclusive) into a true-colour
+    // image. Parts off the screen read black. Answers false when the grab failed; the image then
+    // has the rectangle's size and is black.
+    virtual bool grabScreen(const Rect& inclusive, Image& out) = 0;
+
+    // --- input --------------------------------------------------------------------------------
+    // One absolute pointer move in the normalised 0..65535 range over the primary screen: 0 is the
+    // first pixel, 65535 the last.
+    virtual void sendMouseMove(int normalisedX, int normalisedY) = 0;
+    // A button event for the physical button, at wherever the pointer is.
+    virtual void sendMouseButton(MouseButton button, bool down) = 0;
+    virtual void sendKey(Key key, bool down) = 0;
+    virtual void setCursorPos(Point screen) = 0;
+    virtual Point cursorPos() = 0;
+    // Whether the user has swapped the primary and secondary buttons.
+    virtual bool buttonsSwapped() = 0;
+    // Whether the physical button is held down at this moment.
+    virtual bool isButtonHeld(MouseButton button) = 0;
+
+    // --- time ---------------------------------------------------------------------------------
+    // Milliseconds since some start, wrapping at 2^32; compare by unsigned subtraction.
+    virtual std::uint32_t tickCount() = 0;
+    virtual void sleep(std::uint32_t milliseconds) = 0;
+    // Calendar time in seconds, for seeding the random numbers.
+    virtual std::time_t calendarTime() = 0;
+
+    // --- the user-interface thread ------------------------------------------------------------
+    // The GUI installs a hook that handles every pending event of its thread; without one,
+    // pumping does nothing.
+    void setPumpHook(std::function<void()> hook) { m_pumpHook = std::move(hook); }
+    void pumpMessages() {
+        if (m_pumpHook)
+            m_pumpHook();
+    }
+    // The GUI installs a hook that shows a modal message box; without one the text goes to the
+    // standard error stream.
+    void setMessageBoxHook(std::function<void(const std::string& text, const std::string& caption)>
+                               hook) {
+        m_messageBoxHook = std::move(hook);
+    }
+    virtual void messageBox(const std::string& text, const std::string& caption);
+
+private:
+    std::function<void()> m_pumpHook;
+    std::function<void(const std::string&, const std::string&)> m_messageBoxHook;
+};
+
+// The process-wide desktop. Set once at start; using it before is a programming error that
+// aborts with a message.
+Desktop& desktop();
+void setDesktop(Desktop* instance);
+
+} // namespace spw

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/Image.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace spw {
+
+// Reads a BMP held in memory: 1-, 4- and 8-bit palette pictures become palette images, 16-, 24- and
+// 32-bit pictures true-colour images; rows may be stored bottom-up or top-down. Anything
+// malformed, truncated or larger than Image::MaxSide a side gives an empty image and a one-line
+// reason in `error`; nothing is allocated before the sizes have been checked against the data.
+Image decodeBmp(std::span<const std::uint8_t> bytes, std::string& error);
+
+// Reads a BMP file; the reason names the file.
+Image readBmpFile(const std::string& path, std::string& error);
+
+// A standard BMP: "BM" file header, 40-byte information header, rows bottom-up padded to four
+// bytes; 24 bits per pixel for a true-colour image, 8 bits with its palette for a palette image.
+std::vector<std::uint8_t> encodeBmp(const Image& image);
+
+// Writes the file through a temporary file that replaces the old one only once it is complete,
+// so a failed write never leaves a broken picture behind. False when it could not be written.
+bool writeBmpFile(const Image& image, const std::string& path);
+
+// Writes bytes to a file the same way: a temporary file beside it, renamed over it at the end.
+bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+} // namespace spw

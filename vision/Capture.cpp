@@ -1,0 +1,52 @@
+#include "vision/Capture.h"
+
+#include "resources/ResourceStore.h"
+#include "vision/BmpFile.h"
+
+namespace spw {
+
+namespace {
+struct CaptureState {
+    int MatchTolerance = 0;
+    Image WindowSnapshot;
+};
+CaptureState g_capture;
+} // namespace
+
+int matchTolerance() { return g_capture.MatchTolerance; }
+void setMatchTolerance(int tolerance) { g_capture.MatchTolerance = tolerance; }
+const Image& windowSnapshot() { return g_capture.WindowSnapshot; }
+void clearWindowSnapshot() { g_capture.WindowSnapshot = Image(); }
+
+Image LoadTemplateBitmap(int id) {
+    const Image* bitmap = ResourceStore::bitmap(id);
+    return bitmap ? *bitmap : Image();
+}
+
+Size GetBitmapSize(const Image& bitmap) { return bitmap.size(); }
+
+void RefreshWindowSnapshot(WindowId window) {
+    const Rect r = desktop().windowRect(window);
+    g_capture.WindowSnapshot = CaptureArea(desktop().desktopWindow(), r);
+}
+
+bool CaptureScreenArea(const Rect& inclusive, Image& out) {
+    return desktop().grabScreen(inclusive, out);
+}
+
+Image CropBitmap(const Image& source, const Rect& inclusive) { return source.crop(inclusive); }
+
+Image CaptureArea(WindowId window, const Rect& inclusive) {
+    if (window == desktop().desktopWindow()) {
+        Image out;
+        CaptureScreenArea(inclusive, out);
+        return out;
+    }
+    return CropBitmap(g_capture.WindowSnapshot, inclusive);
+}
+
+bool SaveBitmapFile(const Image& bitmap, const std::string& path) {
+    return writeBmpFile(bitmap, path);
+}
+
+} // namespace spw
