@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Desktop.h"
+
+namespace spw {
+
+// Clicks at a random point of the rectangle (window coordinates; the point lies in
+// [left, right - 1] x [top, bottom - 1]) with button code 0 (primary), 1 (secondary) or 2 (middle),
+// moving the pointer there by one absolute move and, with `restoreCursor`, back afterwards.
+// False when the window is gone (nothing is sent).
+bool ClickInRect(WindowId window, const Rect& rect, int buttonCode, bool restoreCursor,
+                 int delayAfterMs, int delayBeforeMs);
+// One absolute pointer move to a screen pixel, normalised to 0..65535 over the primary screen.
+void MoveMouseTo(int screenX, int screenY);
+Point WindowToScreen(WindowId window, Point point);
+void PumpMessages();
+// Waits, handling the user interface's events every millisecond; never returns early.
+void WaitPumping(int milliseconds);
+// Whether the user holds the primary button (the right one when the buttons are swapped).
+bool IsPrimaryButtonDown();
+bool PointInWindow(WindowId window, int x, int y);
+bool PointsEqual(Point a, Point b);
+float PointDistance(Point a, Point b);
+// A number in 0..n-1 for 1 <= n <= 30000, seeded from the calendar time and mirrored on every
+// other call.
+int RandomBelow(int n);
+Point RectCentre(const Rect& rect);
+
+} // namespace spw

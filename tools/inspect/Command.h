@@ -1,0 +1,73 @@
+#pragma once
+
+// The commands of spinwright-inspect. Each command lives in its own file and registers itself with
+// a CommandRegistration at namespace scope; Main.cpp dispatches on the first argument.
+
+#include "platform/Geometry.h"
+#include "platform/Image.h"
+
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace spw::inspect {
+
+// Bad arguments: the command's usage line is printed and the tool exits 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// A file or system failure: the message (naming the file) is printed and the tool exits 2.
+struct InputError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The arguments after the command name: positional words and --name [value] options.
+class Args {
+public:
+    // `flags` are the options that take no value; every other --option takes the next word.
+    Args(std::vector<std::string> words, const std::vector<std::string>& flags);
+
+    std::size_t positionalCount() const { return m_positional.size(); }
+    const std::string& positional(std::size_t i) const;
+    bool flag(const std::string& name) const { return m_flags.count(name) != 0; }
+    std::optional<std::string> option(const std::string& name) const;
+
+    int intOption(const std::string& name, int fallback) const;
+    std::optional<Rect> rectOption(const std::string& name) const;
+    std::optional<Colour> colourOption(const std::string& name) const;
+    // Throws UsageError for any option the command does not know.
+    void allowOnly(const std::vector<std::string>& names) const;
+
+private:
+    std::vector<std::string> m_positional;
+    std::map<std::string, std::string> m_options;
+    std::map<std::string, bool> m_flags;
+};
+
+int parseInt(const std::string& text, const std::string& what);
+// "L,T,R,B"
+Rect parseRect(const std::string& text);
+// "#RRGGBB" or the program's own 0xBBGGRR value.
+Colour parseColour(const std::string& text);
+
+// Reads a BMP or PNG file (told apart by their signatures). Throws InputError naming the file.
+Image loadImage(const std::string& path);
+// Writes a PNG file. Throws InputError naming the file.
+void savePng(const Image& image, const std::string& path);
+
+struct Command {
+    const char* name;
+    const char* usage; // the arguments, after the command name
+    int (*run)(const std::vector<std::string>& words);
+};
+
+class CommandRegistration {
+public:
+    explicit CommandRegistration(Command command);
+};
+
+const std::vector<Command>& commands();
+
+} // namespace spw::inspect
