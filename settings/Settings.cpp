@@ -1,0 +1,257 @@
+#include "settings/Settings.h"
+
+#include "settings/Config.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <type_traits>
+#include <unistd.h>
+#include <variant>
+#include <vector>
+
+namespace spw {
+namespace {
+
+namespace fs = std::filesystem;
+
+// --- the keys ------------------------------------------------------------------------------------
+// This table is the one place that knows each key: its section, its exact text (colons included),
+// the field it fills, its default, its load rule and whether a save writes it. Its order is the
+// order of loading and of saving, and so the order of the sections in a new file.
+
+using Field = std::variant<int Settings::*, bool Settings::*, std::string Settings::*>;
+
+// A value read outside [low, high] loads as `otherwise`.
+struct Range {
+    int low;
+    int high;
+    int otherwise;
+};
+
+struct Key {
+    std::string_view section;
+    std::string_view name;
+    Field field;
+    int defaultNumber = 0;          // numbers and flags
+    std::string_view defaultText{}; // text
+    std::optional<Range> range{};
+    bool saved = true;
+};
+
+const std::array<Key, 16>& keys() {
+    static const std::array<Key, 16> table{{
+        {"SPEED", "PlaySpeed:", &Settings::playSpeed, 10, {}, Range{1, 10, 10}},
+        {"GENERAL", "AlwaysHint:", &Settings::alwaysHint, 1},
+        {"GENERAL", "MinimizeToTray:", &Settings::minimizeToTray, 0},
+        {"GENERAL", "AlwaysOnTop:", &Settings::alwaysOnTop, 1},
+        {"AUTO-PLAY", "AlwaysPlayAgain:", &Settings::alwaysPlayAgain, 1},
+        {"AUTO-PLAY", "PlayTime:", &Settings::playTime, 6},
+        {"SOUND", "PlaySoundOnStart2:", &Settings::playSoundOnStart, 0},
+        {"SOUND", "SoundFile:", &Settings::soundFile, 0, DefaultSoundFile},
+        {"GAME", "stockpilerank", &Settings::stockpileRank, 0},
+        {"GAME", "stockpile_mode", &Settings::stockpileMode, 0},
+        {"GAME", "refillbucket", &Settings::refillBucket, 1},
+        {"GAME", "lowerstakes", &Settings::lowerStakes, 1},
+        {"GAME", "highestrank", &Settings::highestRank, 0, {}, {}, false},
+        {"GAME", "useall", &Settings::useAll, 1},
+        {"GAME", "lines", &Settings::lines, 0, {}, Range{0, 4, 0}},
+        {"GAME", "betper", &Settings::betPer, 0, {}, Range{0, 12, 0}},
+    }};
+    return table;
+}
+
+// Cross-key rule: a limited play time keeps starting new games until the limit runs out.
+constexpr int UnlimitedPlayTime = 6;
+
+std::string joinPath(const std::string& folder, std::string_view name) {
+    if (folder.empty())
+        return std::string(name);
+    return folder.back() == '/' ? folder + std::string(name) : folder + "/" + std::string(name);
+}
+
+std::string homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return {};
+}
+
+} // namespace
+
+// --- the record ----------------------------------------------------------------------------------
+
+Settings defaultSettings() {
+    Settings values;
+    for (const Key& key : keys()) {
+        std::visit(
+            [&](auto member) {
+                using Value = std::remove_cvref_t<decltype(values.*member)>;
+                if constexpr (std::is_same_v<Value, std::string>)
+                    values.*member = std::string(key.defaultText);
+                else if constexpr (std::is_same_v<Value, bool>)
+                    values.*member = key.defaultNumber != 0;
+                else
+                    values.*member = key.defaultNumber;
+            },
+            key.field);
+    }
+    return values;
+}
+
+Settings& settings() {
+    static Settings current = defaultSettings();
+    return current;
+}
+
+Settings readSettings(const CConfig& config) {
+    Settings values;
+    for (const Key& key : keys()) {
+        std::visit(
+            [&](auto member) {
+                using Value = std::remove_cvref_t<decltype(values.*member)>;
+                if constexpr (std::is_same_v<Value, std::string>) {
+                    values.*member = config.getString(key.section, key.name, key.defaultText);
+                } else {
+                    int number = config.getInt(key.section, key.name, key.defaultNumber);
+                    if (key.range && (number < key.range->low || number > key.range->high))
+                        number = key.range->otherwise;
+                    if constexpr (std::is_same_v<Value, bool>)
+                        values.*member = number != 0;
+                    else
+                        values.*member = number;
+                }
+            },
+            key.field);
+    }
+    // Corrected in memory only: the file keeps what it holds until the next save.
+    if (values.playTime < UnlimitedPlayTime && !values.alwaysPlayAgain)
+        values.alwaysPlayAgain = true;
+    return values;
+}
+
+void loadSettings() {
+    loadSettings(CConfig());
+}
+
+void loadSettings(const CConfig& config) {
+    settings() = readSettings(config);
+}
+
+bool saveSettings(const Settings& values) {
+    CConfig config;
+    return saveSettings(values, config);
+}
+
+bool saveSettings(const Settings& values, CConfig& config) {
+    std::vector<ProfileEntry> entries;
+    for (const Key& key : keys()) {
+        if (!key.saved)
+            continue;
+        std::visit(
+            [&](auto member) {
+                using Value = std::remove_cvref_t<decltype(values.*member)>;
+                if constexpr (std::is_same_v<Value, std::string>)
+                    entries.push_back({key.section, key.name, values.*member});
+                else
+                    entries.push_back(
+                        {key.section, key.name, std::to_string(static_cast<int>(values.*member))});
+            },
+            key.field);
+    }
+    return config.writeEntries(entries);
+}
+
+// --- where the files are -------------------------------------------------------------------------
+
+std::string executableFolder() {
+    std::error_code error;
+    const std::string program = fs::read_symlink("/proc/self/exe", error).string();
+    if (error || program.empty() || program.front() != '/') {
+        const std::string working = fs::current_path(error).string();
+        return error || working.empty() ? std::string(".") : working;
+    }
+    const auto slash = program.rfind('/');
+    return slash == 0 ? std::string("/") : program.substr(0, slash);
+}
+
+bool isFolderWritable(const std::string& folder) {
+    std::error_code error;
+    if (!fs::is_directory(folder, error))
+        return false;
+    // Effective ids, as the file operations themselves use; a read-only mount answers no too.
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+std::string userSettingsFolder() {
+    std::string base;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') {
+        base = config;
+    } else {
+        const std::string home = homeFolder();
+        if (home.empty())
+            return {};
+        base = joinPath(home, ".config");
+    }
+    return joinPath(base, "spinwright");
+}
+
+std::string settingsFolder() {
+    return settingsFolder(isFolderWritable);
+}
+
+std::string settingsFolder(const std::function<bool(const std::string&)>& canWrite) {
+    const std::string programFolder = executableFolder();
+    if (canWrite(programFolder))
+        return programFolder;
+    const std::string userFolder = userSettingsFolder();
+    return userFolder.empty() ? programFolder : userFolder;
+}
+
+std::string settingsFilePath() {
+    return joinPath(settingsFolder(), SettingsFileName);
+}
+
+std::string rankFilePath() {
+    return joinPath(settingsFolder(), RankFileName);
+}
+
+bool makeSettingsFolder(const std::string& folder) {
+    std::error_code error;
+    if (fs::is_directory(folder, error))
+        return true;
+    const fs::path path = fs::path(folder).lexically_normal();
+    const fs::path parent =
+        path.has_filename() ? path.parent_path() : path.parent_path().parent_path();
+    if (!parent.empty())
+        fs::create_directories(parent, error);
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    return fs::is_directory(folder, error);
+}
+
+std::string resolveAgainstFolder(std::string_view folder, std::string_view path) {
+    if (!path.empty() && path.front() == '/')
+        return std::string(path);
+    if (folder.empty())
+        return std::string(path);
+    std::string base(folder);
+    base += '/';
+    std::string collapsed;
+    for (const char c : base)
+        if (c != '/' || collapsed.empty() || collapsed.back() != '/')
+            collapsed += c;
+    return collapsed + std::string(path);
+}
+
+} // namespace spw

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace spw {
+
+class CConfig;
+
+// The names of the files that live in the settings folder, and the start-up sound's default.
+inline constexpr std::string_view SettingsFileName = "Corvell.ini";
+inline constexpr std::string_view RankFileName = "rank.bmp";
+inline constexpr std::string_view DefaultSoundFile = "Corvell.wav";
+
+// The user's settings, one field per key of the settings file. The options dialog fills one of
+// these and hands it to saveSettings; the program reads the process-wide one, settings().
+struct Settings {
+    int playSpeed = 0; // 1 (fast) to 10 (slow): 301 ms a unit between actions
+    bool alwaysHint = false;
+    bool minimizeToTray = false;
+    bool alwaysOnTop = false;
+    bool alwaysPlayAgain = false;
+    int playTime = 0; // 0-5: 1, 2, 4, 8, 16, 24 hours; 6: no limit
+    bool playSoundOnStart = false;
+    std::string soundFile;
+    int stockpileRank = 0; // kept and written back only
+    bool stockpileMode = false;
+    bool refillBucket = false;
+    bool lowerStakes = false;
+    int highestRank = 0; // read only, never written
+    bool useAll = false;
+    int lines = 0;  // screen 4's choice: 0 random, 1-4 the first to fourth from the left
+    int betPer = 0; // 0 the current bet, 1-11 a fixed level, 12 a random level
+
+    bool operator==(const Settings&) const = default;
+};
+
+// The record as a missing settings file loads: every key at its default.
+Settings defaultSettings();
+
+// The process-wide settings, read and written on the user-interface thread only. They hold the
+// defaults until the first load.
+Settings& settings();
+
+// What the file holds, through the load rules: each key read with its default, flags on when
+// non-zero, "PlaySpeed:" outside 1-10 as 10, "lines" outside 0-4 and "betper" outside 0-12 as 0,
+// and "AlwaysPlayAgain:" on whenever "PlayTime:" is below 6. Never fails.
+Settings readSettings(const CConfig& config);
+// settings() := readSettings of the settings file (or of `config`).
+void loadSettings();
+void loadSettings(const CConfig& config);
+
+// Writes every key of `values` but "highestrank", as it is (nothing is clamped), in one
+// replacement of the file: either every value reaches the file or none does. False when the file
+// could not be written, or when the sound file's name holds a line break, which the file format
+// cannot carry.
+bool saveSettings(const Settings& values);
+bool saveSettings(const Settings& values, CConfig& config);
+
+// --- where the files are -----------------------------------------------------------------------
+
+// The folder of the running executable, without a trailing '/' (the root folder is "/").
+std::string executableFolder();
+
+// Whether files can be made in the folder (it exists and may be written by this process).
+bool isFolderWritable(const std::string& folder);
+
+// The per-user folder: $XDG_CONFIG_HOME/spinwright, or ~/.config/spinwright when that variable is
+// unset, empty or not an absolute path. Empty when not even a home folder is known.
+std::string userSettingsFolder();
+
+// The folder that holds the settings file and "rank.bmp": the executable's folder whenever it can
+// be written, as for a program unpacked into a folder of the user's; otherwise (an installed
+// program) the per-user folder. The decision is made afresh at every call and depends on nothing
+// but the executable's folder: a settings file in the per-user folder is not looked at while the
+// executable's folder is writable. `canWrite` answers the writability question in place of the
+// file system.
+std::string settingsFolder();
+std::string settingsFolder(const std::function<bool(const std::string&)>& canWrite);
+
+// The settings file and the rank picture in settingsFolder().
+std::string settingsFilePath();
+std::string rankFilePath();
+
+// Makes the folder, and any missing folder above it, for writing a file into. A folder made last
+// is private to the user (0700), as per-user configuration folders are. False when it does not
+// exist afterwards.
+bool makeSettingsFolder(const std::string& folder);
+
+// The path of a file named in the settings (the start-up sound): an absolute path as it is, any
+// other path taken relative to `folder`. Repeated '/' in the folder collapse to one; the path
+// itself is not rewritten. An empty folder leaves the path relative to the working folder.
+std::string resolveAgainstFolder(std::string_view folder, std::string_view path);
+
+} // namespace spw
