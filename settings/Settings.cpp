@@ -211,7 +211,7 @@ std::string settingsFolder() {
 }
 
 std::string settingsFolder(const std::function<bool(const std::string&)>& canWrite) {
-    const std::string programFolder = executableFolder();
+    std::string programFolder = executableFolder();
     if (canWrite(programFolder))
         return programFolder;
     const std::string userFolder = userSettingsFolder();
