@@ -17,6 +17,7 @@ int matchTolerance() { return g_capture.MatchTolerance; }
 void setMatchTolerance(int tolerance) { g_capture.MatchTolerance = tolerance; }
 const Image& windowSnapshot() { return g_capture.WindowSnapshot; }
 void clearWindowSnapshot() { g_capture.WindowSnapshot = Image(); }
+void setWindowSnapshot(Image snapshot) { g_capture.WindowSnapshot = std::move(snapshot); }
 
 Image LoadTemplateBitmap(int id) {
     const Image* bitmap = ResourceStore::bitmap(id);

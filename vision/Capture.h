@@ -26,6 +26,8 @@ public:
 // corner of the window's outer rectangle at the time of the grab. Empty until the first refresh.
 const Image& windowSnapshot();
 void clearWindowSnapshot();
+// Puts a picture in place of the grab (for tools that read picture files as the game window).
+void setWindowSnapshot(Image snapshot);
 
 // The colour MarkRect draws with: pure green.
 constexpr Colour MarkPen = makeColour(0, 255, 0);

@@ -1,0 +1,127 @@
+#include "vision/DebugLog.h"
+
+#include "tests/support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace spw {
+namespace {
+
+using test::ScratchFolder;
+
+TEST(DebugLog, FirstLineEmptiesTheFileAndEveryCallAppendsOneLine) {
+    ScratchFolder folder;
+    ScratchFolder::write(folder.file("DebugLog.txt"), "left from an earlier run\n");
+    setDebugLogFolder(folder.path());
+    EXPECT_EQ(debugLogPath(), folder.file("DebugLog.txt"));
+
+    WriteDebugLog("case 0x%x: return 'new lett %d' ; %s", 0xA6FFBCB0u, 3, ",1,2,0,-1");
+    WriteDebugLog("second");
+    EXPECT_EQ(ScratchFolder::read(folder.file("DebugLog.txt")),
+              "case 0xa6ffbcb0: return 'new lett 3' ; ,1,2,0,-1\nsecond\n");
+
+    // A line longer than 65,535 characters is cut there.
+    const std::string longText(70000, 'x');
+    WriteDebugLog("%s", longText.c_str());
+    const std::string text = ScratchFolder::read(folder.file("DebugLog.txt"));
+    EXPECT_EQ(text.size(),
+              std::string("case 0xa6ffbcb0: return 'new lett 3' ; ,1,2,0,-1\n").size() +
+                  std::string("second\n").size() + 65535 + 1);
+    EXPECT_EQ(text.substr(text.size() - 2), "x\n");
+}
+
+TEST(DebugLog, AFileThatCannotBeOpenedLosesTheLineOnly) {
+    ScratchFolder folder;
+    setDebugLogFolder(folder.file("no such folder"));
+    WriteDebugLog("lost %d", 1);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("no such folder")));
+
+    // Pointed at a folder that exists, the log works again and starts that file afresh.
+    ScratchFolder::write(folder.file("DebugLog.txt"), "old\n");
+    setDebugLogFolder(folder.path());
+    WriteDebugLog("kept %d", 2);
+    EXPECT_EQ(ScratchFolder::read(folder.file("DebugLog.txt")), "kept 2\n");
+}
+
+// Sets or clears environment variables for one scope and puts the old values back.
+class ScopedEnvironment {
+public:
+    void set(const char* name, const std::optional<std::string>& value) {
+        if (m_saved.count(name) == 0) {
+            const char* old = std::getenv(name);
+            m_saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : m_saved)
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> m_saved;
+};
+
+TEST(DebugLog, DefaultFolderIsTheUsersDesktop) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> desktopVariable;
+        bool configHome;                     // set XDG_CONFIG_HOME to <case>/config
+        std::optional<std::string> userDirs; // user-dirs.dirs in the config folder
+        bool desktopFolder;                  // make <home>/Desktop
+        std::string expected;                // "~" stands for the home folder
+    };
+    const Case cases[] = {
+        {"the variable", "/data/desk", true, "XDG_DESKTOP_DIR=\"$HOME/Other\"\n", true,
+         "/data/desk"},
+        {"the file under $HOME", std::nullopt, true,
+         "# XDG_DESKTOP_DIR=\"$HOME/Commented\"\nXDG_DOWNLOAD_DIR=\"$HOME/Down\"\n"
+         "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n",
+         true, "~/Schreibtisch"},
+        {"an absolute path in the file", std::nullopt, true, "XDG_DESKTOP_DIR=\"/srv/desk\"\n",
+         false, "/srv/desk"},
+        {"the file in ~/.config", std::nullopt, false, "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n", false,
+         "~/Bureau"},
+        {"the desktop set to home", std::nullopt, true, "XDG_DESKTOP_DIR=\"$HOME\"\n", true, "~"},
+        {"no entry, a Desktop folder", std::nullopt, true, "XDG_MUSIC_DIR=\"$HOME/Music\"\n", true,
+         "~/Desktop"},
+        {"an entry in no form the file allows", std::nullopt, true,
+         "XDG_DESKTOP_DIR=relative/desk\n", true, "~/Desktop"},
+        {"no file, no Desktop folder", std::nullopt, true, std::nullopt, false, "~"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        const std::string home = folder.file("home");
+        std::filesystem::create_directories(home);
+        const std::string config = c.configHome ? folder.file("config") : home + "/.config";
+        std::filesystem::create_directories(config);
+        if (c.userDirs)
+            ScratchFolder::write(config + "/user-dirs.dirs", *c.userDirs);
+        if (c.desktopFolder)
+            std::filesystem::create_directories(home + "/Desktop");
+
+        ScopedEnvironment env;
+        env.set("HOME", home);
+        env.set("XDG_DESKTOP_DIR", c.desktopVariable);
+        env.set("XDG_CONFIG_HOME",
+                c.configHome ? std::optional<std::string>(config) : std::nullopt);
+        const std::string expected =
+            c.expected.rfind('~', 0) == 0 ? home + c.expected.substr(1) : c.expected;
+        EXPECT_EQ(userDesktopFolder(), expected) << c.name;
+    }
+}
+
+} // namespace
+} // namespace spw

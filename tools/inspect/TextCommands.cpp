@@ -1,0 +1,153 @@
+// read, learn and checksum: the number recogniser on a picture file.
+
+#include "tools/inspect/Command.h"
+
+#include "platform/sim/SimDesktop.h"
+#include "vision/Capture.h"
+#include "vision/DebugLog.h"
+#include "vision/ImageChecksum.h"
+#include "vision/TextRecog.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace spw::inspect {
+
+namespace {
+
+struct ReadSettings {
+    std::string image;
+    std::int32_t font = 0;
+    Rect rect;
+    Colour ink = 0, background = 0;
+    int tolerance = 25;
+    int gap = 1;
+    bool trim = true;
+};
+
+ReadSettings readSettings(const Args& args, const char* command) {
+    if (args.positionalCount() != 1)
+        throw UsageError(std::string(command) + " takes one image");
+    ReadSettings s;
+    s.image = args.positional(0);
+    const auto rect = args.rectOption("rect");
+    const auto ink = args.colourOption("ink");
+    const auto background = args.colourOption("background");
+    if (!args.option("font") || !rect || !ink || !background)
+        throw UsageError(std::string(command) + " needs --font, --rect, --ink and --background");
+    s.font = args.intOption("font", 0);
+    s.rect = *rect;
+    if (s.rect.right < s.rect.left || s.rect.bottom < s.rect.top)
+        throw UsageError("the rectangle is empty");
+    s.ink = *ink;
+    s.background = *background;
+    s.tolerance = args.intOption("tolerance", 25);
+    if (s.tolerance < 0 || s.tolerance > 255)
+        throw UsageError("--tolerance is a channel difference from 0 to 255");
+    s.gap = args.intOption("gap", 1);
+    if (s.gap < 0)
+        throw UsageError("--gap must be 0 or more");
+    s.trim = !args.flag("no-trim");
+    return s;
+}
+
+// The picture stands for the game window: it becomes the window grab that reading crops. A grab is
+// always true colour, so a palette picture is looked up first.
+std::string readPicture(const ReadSettings& s, bool collectUnknown) {
+    Image picture = loadImage(s.image).toTrueColour();
+    SimDesktop sim;
+    setDesktop(&sim);
+    setWindowSnapshot(std::move(picture));
+    TextRecog recog;
+    recog.Init(SimDesktop::DesktopId + 1, s.font);
+    const std::string text =
+        recog.ReadText(s.rect, s.ink, s.background, collectUnknown, s.tolerance, s.gap, s.trim);
+    clearWindowSnapshot();
+    setDesktop(nullptr);
+    return text;
+}
+
+bool fontInTable(std::int32_t font) {
+    for (const GlyphGroup& group : indexGlyphGroups(GlyphTable()))
+        if (group.fontId == font)
+            return true;
+    return false;
+}
+
+const std::vector<std::string> ReadOptions = {"font",      "rect", "ink",    "background",
+                                              "tolerance", "gap",  "no-trim"};
+
+int runRead(const std::vector<std::string>& words) {
+    const Args args(words, {"no-trim"});
+    args.allowOnly(ReadOptions);
+    const ReadSettings s = readSettings(args, "read");
+    if (!fontInTable(s.font))
+        throw UsageError("the glyph table has no font " + std::to_string(s.font) +
+                         " (it has 2013, 2001, 2004 and 2005)");
+    const std::string text = readPicture(s, false);
+    std::printf("text %s\nnumber %d\n", text.c_str(), TextRecog::ToNumber(text));
+    return 0;
+}
+
+int runLearn(const std::vector<std::string>& words) {
+    const Args args(words, {"no-trim"});
+    std::vector<std::string> allowed = ReadOptions;
+    allowed.push_back("log-folder");
+    args.allowOnly(allowed);
+    const ReadSettings s = readSettings(args, "learn");
+    if (const auto folder = args.option("log-folder"))
+        setDebugLogFolder(*folder);
+    loadImage(s.image); // an unreadable picture is reported before any folder is made
+
+    // Glyph files go where the program's own training mode puts them; the folder is made here so
+    // that none are lost.
+    const std::filesystem::path prefix = trainingFilePrefix();
+    const std::filesystem::path folder =
+        std::filesystem::absolute(prefix).lexically_normal().parent_path();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        if (!std::filesystem::create_directories(folder, ec) || ec)
+            throw InputError(folder.string() + ": cannot create the folder (" + ec.message() + ")");
+        std::printf("created folder %s\n", folder.string().c_str());
+    }
+
+    const int before = collectedGlyphCount();
+    const std::string text = readPicture(s, true);
+    const int after = collectedGlyphCount();
+    const std::string name = prefix.filename().string();
+    std::printf("text %s\nnumber %d\n", text.c_str(), TextRecog::ToNumber(text));
+    if (after == before)
+        std::printf("collected 0\n");
+    else if (after == before + 1)
+        std::printf("collected 1 (%s%d.bmp)\n", name.c_str(), after);
+    else
+        std::printf("collected %d (%s%d.bmp to %s%d.bmp)\n", after - before, name.c_str(),
+                    before + 1, name.c_str(), after);
+    std::printf("glyph folder %s\n", folder.string().c_str());
+    std::printf("log %s\n",
+                std::filesystem::absolute(debugLogPath()).lexically_normal().string().c_str());
+    return 0;
+}
+
+int runChecksum(const std::vector<std::string>& words) {
+    const Args args(words, {});
+    args.allowOnly({});
+    if (args.positionalCount() != 1)
+        throw UsageError("checksum takes one image");
+    std::printf("%08x\n", ImageChecksum(loadImage(args.positional(0))));
+    return 0;
+}
+
+const CommandRegistration readCommand{
+    {"read",
+     "IMAGE --font ID --rect L,T,R,B --ink C --background C [--tolerance N] [--gap N] [--no-trim]",
+     runRead}};
+const CommandRegistration learnCommand{
+    {"learn",
+     "IMAGE --font ID --rect L,T,R,B --ink C --background C [--tolerance N] [--gap N] "
+     "[--no-trim] [--log-folder DIR]",
+     runLearn}};
+const CommandRegistration checksumCommand{{"checksum", "IMAGE", runChecksum}};
+
+} // namespace
+} // namespace spw::inspect
