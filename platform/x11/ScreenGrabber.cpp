@@ -1,0 +1,228 @@
+#include "platform/x11/ScreenGrabber.h"
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <vector>
+
+namespace spw::x11 {
+
+namespace {
+
+// Whether the image's pixels already are Pixels: 32 bits, 0x00RRGGBB, in this machine's byte
+// order. A depth-24 TrueColor ZPixmap on a little-endian machine is.
+bool storedAsPixels(const XImage& image) {
+    const int hostOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    return image.bits_per_pixel == 32 && image.byte_order == hostOrder &&
+           image.red_mask == 0xFF0000 && image.green_mask == 0xFF00 && image.blue_mask == 0xFF;
+}
+
+// One colour channel of a TrueColor pixel, scaled to 0..255.
+int channel(unsigned long value, unsigned long mask) {
+    if (mask == 0)
+        return 0;
+    const int shift = std::countr_zero(mask);
+    const unsigned long maximum = mask >> shift;
+    return static_cast<int>(((value & mask) >> shift) * 255 / maximum);
+}
+
+} // namespace
+
+ShmSegment::ShmSegment(XConnection& connection, std::size_t bytes)
+    : m_connection(connection), m_size(bytes) {
+    m_info.shmid = -1;
+    m_info.shmaddr = nullptr;
+    m_info.readOnly = False;
+}
+
+std::unique_ptr<ShmSegment> ShmSegment::create(XConnection& connection, std::size_t bytes) {
+    if (bytes == 0 || connection.lost())
+        return nullptr;
+    std::unique_ptr<ShmSegment> segment(new ShmSegment(connection, bytes));
+    XShmSegmentInfo& info = segment->m_info;
+    info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (info.shmid < 0)
+        return nullptr;
+    void* address = shmat(info.shmid, nullptr, 0);
+    if (address == reinterpret_cast<void*>(-1))
+        return nullptr;
+    info.shmaddr = static_cast<char*>(address);
+    // A server on another machine, or in another IPC namespace, refuses the segment here.
+    ErrorTrap trap(connection);
+    if (!XShmAttach(connection.display(), &info) || trap.failed())
+        return nullptr;
+    segment->m_serverAttached = true;
+    shmctl(info.shmid, IPC_RMID, nullptr);
+    segment->m_removed = true;
+    return segment;
+}
+
+ShmSegment::~ShmSegment() {
+    if (m_serverAttached && !m_connection.lost()) {
+        ErrorTrap trap(m_connection);
+        XShmDetach(m_connection.display(), &m_info);
+        trap.failed();
+    }
+    if (m_info.shmaddr != nullptr)
+        shmdt(m_info.shmaddr);
+    if (m_info.shmid >= 0 && !m_removed)
+        shmctl(m_info.shmid, IPC_RMID, nullptr);
+}
+
+ScreenGrabber::ScreenGrabber(XConnection& connection, bool useSharedMemory)
+    : m_connection(connection) {
+    Display* d = connection.display();
+    m_visual = DefaultVisual(d, connection.screen());
+    m_depth = DefaultDepth(d, connection.screen());
+    m_shared = useSharedMemory && XShmQueryExtension(d);
+    m_screen = connection.rootSize();
+}
+
+ScreenGrabber::~ScreenGrabber() = default;
+
+bool ScreenGrabber::grab(const Rect& r, Image& out) {
+    const long width = static_cast<long>(r.right) - r.left + 1;
+    const long height = static_cast<long>(r.bottom) - r.top + 1;
+    if (width < 1 || height < 1 || width > Image::MaxSide || height > Image::MaxSide) {
+        out = Image();
+        return false;
+    }
+    if (out.isPalette() || out.width() != width || out.height() != height)
+        out = Image::trueColour(static_cast<int>(width), static_cast<int>(height));
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const long x0 = std::max<long>(r.left, 0), y0 = std::max<long>(r.top, 0);
+        const long x1 = std::min<long>(r.right, m_screen.width - 1L);
+        const long y1 = std::min<long>(r.bottom, m_screen.height - 1L);
+        const bool whole = x0 == r.left && y0 == r.top && x1 == r.right && y1 == r.bottom;
+        // What lies off the screen reads black; a grab that fails leaves everything black.
+        if (!whole)
+            std::fill_n(out.pixels(), static_cast<std::size_t>(width * height), Pixel{0});
+        if (x0 > x1 || y0 > y1)
+            return !m_connection.lost();
+        const int x = static_cast<int>(x0), y = static_cast<int>(y0);
+        const int w = static_cast<int>(x1 - x0 + 1), h = static_cast<int>(y1 - y0 + 1);
+        const int outX = static_cast<int>(x0 - r.left), outY = static_cast<int>(y0 - r.top);
+        if ((m_shared && grabShared(x, y, w, h, out, outX, outY)) ||
+            grabPlain(x, y, w, h, out, outX, outY))
+            return true;
+        // The screen may have changed its size since it was last read; read it and try again.
+        const Size now = m_connection.rootSize();
+        if (now == m_screen)
+            break;
+        m_screen = now;
+    }
+    std::fill_n(out.pixels(), static_cast<std::size_t>(width * height), Pixel{0});
+    return false;
+}
+
+XImage* ScreenGrabber::sharedImage(int width, int height) {
+    if (m_sharedImage && m_sharedImage->width == width && m_sharedImage->height == height)
+        return m_sharedImage.get();
+    m_sharedImage.reset();
+    Display* d = m_connection.display();
+    XShmSegmentInfo placeholder{};
+    XImageHeaderPtr image(XShmCreateImage(d, m_visual, static_cast<unsigned>(m_depth), ZPixmap,
+                                          nullptr, &placeholder, static_cast<unsigned>(width),
+                                          static_cast<unsigned>(height)));
+    if (!image)
+        return nullptr;
+    const auto bytes =
+        static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height);
+    // A segment large enough for this grab is kept; a larger one replaces it.
+    if (!m_segment || m_segment->size() < bytes) {
+        m_segment.reset();
+        m_segment = ShmSegment::create(m_connection, bytes);
+        if (!m_segment) {
+            // The server cannot share memory with this process: every later grab goes through
+            // the socket.
+            m_shared = false;
+            return nullptr;
+        }
+    }
+    image->data = m_segment->data();
+    image->obdata = reinterpret_cast<char*>(&m_segment->info());
+    m_sharedImage = std::move(image);
+    return m_sharedImage.get();
+}
+
+bool ScreenGrabber::grabShared(int x, int y, int width, int height, Image& out, int outX,
+                               int outY) {
+    XImage* image = sharedImage(width, height);
+    if (image == nullptr)
+        return false;
+    ErrorTrap trap(m_connection);
+    if (!XShmGetImage(m_connection.display(), m_connection.root(), image, x, y, AllPlanes) ||
+        trap.failed())
+        return false;
+    copyInto(*image, out, outX, outY);
+    return true;
+}
+
+bool ScreenGrabber::grabPlain(int x, int y, int width, int height, Image& out, int outX, int outY) {
+    if (m_connection.lost())
+        return false;
+    ErrorTrap trap(m_connection);
+    const XImagePtr image(XGetImage(m_connection.display(), m_connection.root(), x, y,
+                                    static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                    AllPlanes, ZPixmap));
+    if (!image || trap.failed())
+        return false;
+    copyInto(*image, out, outX, outY);
+    return true;
+}
+
+void ScreenGrabber::copyInto(const XImage& image, Image& out, int outX, int outY) const {
+    const int width = image.width, height = image.height;
+    if (storedAsPixels(image)) {
+        const auto rowBytes = static_cast<std::size_t>(width) * sizeof(Pixel);
+        if (outX == 0 && width == out.width() &&
+            static_cast<std::size_t>(image.bytes_per_line) == rowBytes) {
+            std::memcpy(out.row(outY), image.data, rowBytes * static_cast<std::size_t>(height));
+            return;
+        }
+        for (int row = 0; row < height; ++row)
+            std::memcpy(out.row(outY + row) + outX,
+                        image.data + static_cast<std::ptrdiff_t>(row) * image.bytes_per_line,
+                        rowBytes);
+        return;
+    }
+    // Any other layout, pixel by pixel: TrueColor through its channel masks, a colour-mapped
+    // visual through the colours of its map.
+    auto& source = const_cast<XImage&>(image);
+    if (m_visual->c_class == TrueColor || m_visual->c_class == DirectColor) {
+        for (int row = 0; row < height; ++row) {
+            Pixel* target = out.row(outY + row) + outX;
+            for (int column = 0; column < width; ++column) {
+                const unsigned long value = XGetPixel(&source, column, row);
+                target[column] = makePixel(channel(value, m_visual->red_mask),
+                                           channel(value, m_visual->green_mask),
+                                           channel(value, m_visual->blue_mask));
+            }
+        }
+        return;
+    }
+    const int entries = std::min(m_visual->map_entries, 4096);
+    std::vector<XColor> colours(static_cast<std::size_t>(std::max(entries, 1)));
+    for (int i = 0; i < entries; ++i)
+        colours[static_cast<std::size_t>(i)].pixel = static_cast<unsigned long>(i);
+    Display* d = m_connection.display();
+    {
+        ErrorTrap trap(m_connection);
+        XQueryColors(d, DefaultColormap(d, m_connection.screen()), colours.data(), entries);
+        trap.failed();
+    }
+    for (int row = 0; row < height; ++row) {
+        Pixel* target = out.row(outY + row) + outX;
+        for (int column = 0; column < width; ++column) {
+            const unsigned long value = XGetPixel(&source, column, row);
+            const XColor& c = colours[std::min<std::size_t>(value, colours.size() - 1)];
+            target[column] = makePixel(c.red >> 8, c.green >> 8, c.blue >> 8);
+        }
+    }
+}
+
+} // namespace spw::x11

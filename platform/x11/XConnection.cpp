@@ -1,0 +1,225 @@
+#include "platform/x11/XConnection.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace spw::x11 {
+
+namespace {
+
+// The traps in force, innermost first through ErrorTrap::m_outer. The layer talks to the server
+// from one thread only, so a plain pointer is enough.
+ErrorTrap* g_innermostTrap = nullptr;
+
+constexpr std::array<const char*, static_cast<std::size_t>(AtomId::Count)> AtomNames = {
+    "_NET_SUPPORTED",
+    "_NET_SUPPORTING_WM_CHECK",
+    "_NET_CLIENT_LIST",
+    "_NET_CLIENT_LIST_STACKING",
+    "_NET_ACTIVE_WINDOW",
+    "_NET_WM_NAME",
+    "_NET_FRAME_EXTENTS",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_HIDDEN",
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_WINDOW_TYPE_NORMAL",
+    "_NET_WM_WINDOW_TYPE_DIALOG",
+    "_NET_WM_WINDOW_TYPE_DOCK",
+    "_NET_WM_WINDOW_TYPE_DESKTOP",
+    "_NET_WM_WINDOW_TYPE_TOOLBAR",
+    "_NET_WM_WINDOW_TYPE_MENU",
+    "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
+    "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+    "_NET_WM_WINDOW_TYPE_UTILITY",
+    "_NET_WM_WINDOW_TYPE_SPLASH",
+    "_NET_WM_WINDOW_TYPE_NOTIFICATION",
+    "_NET_WM_WINDOW_TYPE_TOOLTIP",
+    "WM_STATE",
+    "UTF8_STRING",
+};
+
+int handleIoError(Display*) {
+    std::fputs("spinwright: the connection to the X server was lost\n", stderr);
+    return 0;
+}
+
+std::string latin1ToUtf8(const unsigned char* text, std::size_t length) {
+    std::string out;
+    out.reserve(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        const unsigned char c = text[i];
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// Xlib calls this for every error; the default handler would end the process.
+int handleXError(Display* display, XErrorEvent* event) {
+    for (ErrorTrap* trap = g_innermostTrap; trap != nullptr; trap = trap->m_outer) {
+        if (trap->m_connection.display() == display && event->serial >= trap->m_firstSerial) {
+            if (trap->m_errorCode == Success)
+                trap->m_errorCode = event->error_code;
+            return 0;
+        }
+    }
+    // An error outside any trap is a request the layer did not expect to fail: say so and go on.
+    char text[160] = {};
+    XGetErrorText(display, event->error_code, text, sizeof text);
+    std::fprintf(stderr, "spinwright: X error: %s (request %d.%d, resource 0x%lx)\n", text,
+                 event->request_code, event->minor_code, event->resourceid);
+    return 0;
+}
+
+XConnection::XConnection(DisplayPtr display) : m_display(std::move(display)) {
+    Display* d = m_display.get();
+    m_screen = DefaultScreen(d);
+    m_root = RootWindow(d, m_screen);
+    // When the server goes away Xlib calls this instead of exiting; requests then fail at once.
+    XSetIOErrorExitHandler(d, &XConnection::onConnectionLost, this);
+    std::array<char*, AtomNames.size()> names{};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        names[i] = const_cast<char*>(AtomNames[i]);
+    XInternAtoms(d, names.data(), static_cast<int>(names.size()), False, m_atoms.data());
+}
+
+XConnection::~XConnection() = default;
+
+std::unique_ptr<XConnection> XConnection::open(const char* name, std::string& error) {
+    static std::once_flag handlersInstalled;
+    std::call_once(handlersInstalled, [] {
+        XSetErrorHandler(handleXError);
+        XSetIOErrorHandler(handleIoError);
+    });
+    DisplayPtr display(XOpenDisplay(name));
+    if (!display) {
+        const char* shown = name != nullptr ? name : std::getenv("DISPLAY");
+        if (shown == nullptr || *shown == '\0')
+            error = "no X display: DISPLAY is not set";
+        else
+            error = std::string("cannot open the X display \"") + shown +
+                    "\" (is an X server running there, and may this user connect?)";
+        return nullptr;
+    }
+    return std::unique_ptr<XConnection>(new XConnection(std::move(display)));
+}
+
+void XConnection::onConnectionLost(Display*, void* self) {
+    static_cast<XConnection*>(self)->m_lost = true;
+}
+
+std::optional<std::vector<unsigned long>> XConnection::longs(Window window, Atom property,
+                                                             Atom type, long maxItems) {
+    if (m_lost || window == None)
+        return std::nullopt;
+    ErrorTrap trap(*this);
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display(), window, property, 0, maxItems, False, type,
+                                          &actualType, &format, &count, &remaining, &data);
+    const XPtr<unsigned char> owned(data);
+    if (status != Success || trap.failed() || actualType == None || format != 32 ||
+        (type != AnyPropertyType && actualType != type) || data == nullptr)
+        return std::nullopt;
+    // Xlib hands 32-bit items over as longs, whatever the size of a long.
+    const auto* items = reinterpret_cast<const unsigned long*>(data);
+    return std::vector<unsigned long>(items, items + count);
+}
+
+std::optional<std::string> XConnection::text(Window window, Atom property) {
+    if (m_lost || window == None)
+        return std::nullopt;
+    ErrorTrap trap(*this);
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    const int status =
+        XGetWindowProperty(display(), window, property, 0, 16384, False, AnyPropertyType,
+                           &actualType, &format, &count, &remaining, &data);
+    const XPtr<unsigned char> owned(data);
+    if (status != Success || trap.failed() || actualType == None || format != 8 || data == nullptr)
+        return std::nullopt;
+    // A title ends at its first NUL, as titles do everywhere else.
+    const std::size_t length = std::find(data, data + count, static_cast<unsigned char>(0)) - data;
+    if (actualType == atom(AtomId::Utf8String))
+        return std::string(reinterpret_cast<const char*>(data), length);
+    if (actualType == XA_STRING)
+        return latin1ToUtf8(data, length);
+    XTextProperty property8{data, actualType, format, length};
+    char** list = nullptr;
+    int items = 0;
+    if (Xutf8TextPropertyToTextList(display(), &property8, &list, &items) < Success ||
+        list == nullptr)
+        return std::nullopt;
+    std::string result = items > 0 && list[0] != nullptr ? list[0] : "";
+    XFreeStringList(list);
+    return result;
+}
+
+Size XConnection::rootSize() {
+    Window root = None;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (m_lost || !XGetGeometry(display(), m_root, &root, &x, &y, &width, &height, &border, &depth))
+        return {};
+    return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+bool XConnection::supports(AtomId id) {
+    const auto supported = longs(m_root, atom(AtomId::NetSupported), XA_ATOM, 1 << 16);
+    return supported &&
+           std::find(supported->begin(), supported->end(), atom(id)) != supported->end();
+}
+
+Window XConnection::windowManagerCheck() {
+    // A window manager that ended leaves its property behind; the check window names itself only
+    // while the manager runs.
+    const Atom check = atom(AtomId::NetSupportingWmCheck);
+    const auto onRoot = longs(m_root, check, XA_WINDOW, 1);
+    if (!onRoot || onRoot->empty())
+        return None;
+    const Window candidate = (*onRoot)[0];
+    const auto onItself = longs(candidate, check, XA_WINDOW, 1);
+    return onItself && !onItself->empty() && (*onItself)[0] == candidate ? candidate : None;
+}
+
+ErrorTrap::ErrorTrap(XConnection& connection)
+    : m_connection(connection), m_firstSerial(NextRequest(connection.display())),
+      m_outer(g_innermostTrap) {
+    g_innermostTrap = this;
+}
+
+ErrorTrap::~ErrorTrap() {
+    settle();
+    g_innermostTrap = m_outer;
+}
+
+void ErrorTrap::settle() {
+    // Errors of requests without a reply arrive later; wait only when such a request is still
+    // unanswered, so that reading properties costs no extra round trip.
+    Display* d = m_connection.display();
+    if (!m_connection.lost() && NextRequest(d) - 1 > LastKnownRequestProcessed(d))
+        XSync(d, False);
+}
+
+bool ErrorTrap::failed() {
+    settle();
+    return m_errorCode != Success || m_connection.lost();
+}
+
+} // namespace spw::x11

@@ -1,0 +1,131 @@
+#pragma once
+
+// The X11 layer's connection to the server: the one Display, the atoms it asks about, the scoped
+// trap that turns X errors into answers, and the property reads every window query is built on.
+// Only platform/x11 includes this header (and with it Xlib).
+
+#include "platform/Geometry.h"
+
+#include <X11/Xlib.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace spw::x11 {
+
+struct DisplayCloser {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
+
+struct XFreeDeleter {
+    void operator()(void* data) const {
+        if (data != nullptr)
+            XFree(data);
+    }
+};
+template <class T> using XPtr = std::unique_ptr<T, XFreeDeleter>;
+
+// The atoms the layer reads or sends, interned together when the connection opens.
+enum class AtomId {
+    NetSupported,
+    NetSupportingWmCheck,
+    NetClientList,
+    NetClientListStacking,
+    NetActiveWindow,
+    NetWmName,
+    NetFrameExtents,
+    NetWmState,
+    NetWmStateHidden,
+    NetWmWindowType,
+    NetWmWindowTypeNormal,
+    NetWmWindowTypeDialog,
+    NetWmWindowTypeDock,
+    NetWmWindowTypeDesktop,
+    NetWmWindowTypeToolbar,
+    NetWmWindowTypeMenu,
+    NetWmWindowTypeDropdownMenu,
+    NetWmWindowTypePopupMenu,
+    NetWmWindowTypeUtility,
+    NetWmWindowTypeSplash,
+    NetWmWindowTypeNotification,
+    NetWmWindowTypeTooltip,
+    WmState,
+    Utf8String,
+    Count
+};
+
+class XConnection {
+public:
+    // Opens the named display (the DISPLAY variable when null). On failure answers null and says
+    // why in `error`.
+    static std::unique_ptr<XConnection> open(const char* name, std::string& error);
+    ~XConnection();
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+
+    Display* display() const { return m_display.get(); }
+    Window root() const { return m_root; }
+    int screen() const { return m_screen; }
+    Atom atom(AtomId id) const { return m_atoms[static_cast<std::size_t>(id)]; }
+    // Whether the connection broke (the server went away). From then on every request returns at
+    // once with a failure, and the layer answers as if every window were gone.
+    bool lost() const { return m_lost; }
+
+    // --- properties (each answers nothing when the window is gone or lacks the property) -------
+    // The 32-bit items of a property of the given type (AnyPropertyType for any), e.g. a list of
+    // windows or atoms, or CARDINALs.
+    std::optional<std::vector<unsigned long>> longs(Window window, Atom property, Atom type,
+                                                    long maxItems = 4096);
+    // A text property as UTF-8: UTF8_STRING as it is, STRING from Latin-1, other encodings through
+    // Xlib's text conversion.
+    std::optional<std::string> text(Window window, Atom property);
+    // The root window's size, read afresh (the screen can change size while the program runs);
+    // 0 x 0 once the connection is lost.
+    Size rootSize();
+    // Whether the window manager lists the atom in _NET_SUPPORTED.
+    bool supports(AtomId id);
+    // The window manager's check window when an EWMH window manager runs, else None.
+    Window windowManagerCheck();
+
+private:
+    XConnection(DisplayPtr display);
+    static void onConnectionLost(Display* display, void* self);
+
+    DisplayPtr m_display;
+    Window m_root = 0;
+    int m_screen = 0;
+    std::array<Atom, static_cast<std::size_t>(AtomId::Count)> m_atoms{};
+    bool m_lost = false;
+};
+
+// Collects the errors of the requests made while it lives, so that a request about a window that
+// has just been destroyed becomes an answer ("gone") instead of ending the program. Traps nest;
+// each takes the errors of the requests issued since it was made.
+class ErrorTrap {
+public:
+    explicit ErrorTrap(XConnection& connection);
+    ~ErrorTrap();
+    ErrorTrap(const ErrorTrap&) = delete;
+    ErrorTrap& operator=(const ErrorTrap&) = delete;
+
+    // Whether any request so far failed. Requests with a reply report their error before the reply
+    // returns; for the others this waits until the server has handled them.
+    bool failed();
+    // The first error code caught (Success when none).
+    int errorCode() const { return m_errorCode; }
+
+private:
+    friend int handleXError(Display*, XErrorEvent*);
+    void settle();
+
+    XConnection& m_connection;
+    unsigned long m_firstSerial;
+    int m_errorCode = Success;
+    ErrorTrap* m_outer;
+};
+
+} // namespace spw::x11

@@ -1,0 +1,185 @@
+// XDesktop's construction, pixels, input and time; the window operations are in
+// XDesktopWindows.cpp.
+
+#include "platform/x11/XDesktop.h"
+
+#include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace spw::x11 {
+
+namespace {
+
+// X numbers the physical buttons 1 (left), 2 (middle) and 3 (right).
+unsigned physicalButton(MouseButton button) {
+    switch (button) {
+    case MouseButton::Left:
+        return 1;
+    case MouseButton::Middle:
+        return 2;
+    case MouseButton::Right:
+        return 3;
+    }
+    return 1;
+}
+
+// The keysyms a key may be typed with, the usual one first. Plus is a shifted key on many layouts;
+// the keypad's plus and minus are not, and browsers take them alike.
+std::vector<KeySym> keysymsFor(Key key) {
+    switch (key) {
+    case Key::Control:
+        return {XK_Control_L, XK_Control_R};
+    case Key::Digit0:
+        return {XK_0};
+    case Key::Plus:
+        return {XK_plus, XK_KP_Add};
+    case Key::Minus:
+        return {XK_minus, XK_KP_Subtract};
+    }
+    return {};
+}
+
+} // namespace
+
+XDesktop::XDesktop(std::unique_ptr<XConnection> connection, const X11Options& options)
+    : m_connection(std::move(connection)), m_grabber(*m_connection, options.sharedMemory) {}
+
+XDesktop::~XDesktop() = default;
+
+void XDesktop::sync() {
+    if (!m_connection->lost())
+        XSync(display(), False);
+}
+
+bool XDesktop::grabScreen(const Rect& inclusive, Image& out) {
+    return m_grabber.grab(inclusive, out);
+}
+
+void XDesktop::sendMouseMove(int normalisedX, int normalisedY) {
+    if (m_connection->lost())
+        return;
+    // The inverse of the program's normalisation: 0 is the first pixel, 65535 the last, and the
+    // nearest pixel is taken so that a normalised pixel comes back exactly.
+    const Size s = screenSize();
+    const auto toPixel = [](int normalised, int extent) {
+        const double n = std::clamp(normalised, 0, 65535);
+        return static_cast<int>(std::lround(n * (extent - 1) / 65535.0));
+    };
+    XTestFakeMotionEvent(display(), m_connection->screen(), toPixel(normalisedX, s.width),
+                         toPixel(normalisedY, s.height), CurrentTime);
+    sync();
+}
+
+void XDesktop::sendMouseButton(MouseButton button, bool down) {
+    if (m_connection->lost())
+        return;
+    // XTest presses the physical button; the server applies the user's button mapping, as it does
+    // for a real mouse.
+    XTestFakeButtonEvent(display(), physicalButton(button), down ? True : False, CurrentTime);
+    sync();
+}
+
+void XDesktop::sendKey(Key key, bool down) {
+    if (m_connection->lost())
+        return;
+    // A keysym on the first level of its key is typed without Shift.
+    KeyCode code = 0;
+    for (KeySym sym : keysymsFor(key)) {
+        const KeyCode candidate = XKeysymToKeycode(display(), sym);
+        if (candidate != 0 && XkbKeycodeToKeysym(display(), candidate, 0, 0) == sym) {
+            code = candidate;
+            break;
+        }
+        if (code == 0)
+            code = candidate;
+    }
+    if (code == 0)
+        return; // FIXME: a keyboard map without the key could borrow a spare keycode for it.
+    XTestFakeKeyEvent(display(), code, down ? True : False, CurrentTime);
+    sync();
+}
+
+void XDesktop::setCursorPos(Point screen) {
+    if (m_connection->lost())
+        return;
+    XWarpPointer(display(), None, root(), 0, 0, 0, 0, screen.x, screen.y);
+    sync();
+}
+
+Point XDesktop::cursorPos() {
+    if (m_connection->lost())
+        return {};
+    Window rootReturn = None, child = None;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    XQueryPointer(display(), root(), &rootReturn, &child, &x, &y, &wx, &wy, &mask);
+    return {x, y};
+}
+
+bool XDesktop::buttonsSwapped() {
+    if (m_connection->lost())
+        return false;
+    std::array<unsigned char, 32> map{};
+    const int count = XGetPointerMapping(display(), map.data(), static_cast<int>(map.size()));
+    // A left-handed mapping makes the physical left button logical button 3.
+    return count >= 3 && map[0] == 3;
+}
+
+bool XDesktop::isButtonHeld(MouseButton button) {
+    if (m_connection->lost())
+        return false;
+    std::array<unsigned char, 32> map{};
+    const int count = XGetPointerMapping(display(), map.data(), static_cast<int>(map.size()));
+    const unsigned physical = physicalButton(button);
+    // The pointer's state tells the logical buttons; the mapping says which one the physical
+    // button is.
+    const unsigned logical = static_cast<int>(physical) <= count ? map[physical - 1] : physical;
+    if (logical < 1 || logical > 5)
+        return false;
+    Window rootReturn = None, child = None;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    XQueryPointer(display(), root(), &rootReturn, &child, &x, &y, &wx, &wy, &mask);
+    return (mask & (Button1Mask << (logical - 1))) != 0;
+}
+
+std::uint32_t XDesktop::tickCount() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    // Taking the low 32 bits makes the count wrap as the program expects.
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+void XDesktop::sleep(std::uint32_t milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+std::time_t XDesktop::calendarTime() {
+    return std::time(nullptr);
+}
+
+} // namespace spw::x11
+
+namespace spw {
+
+std::unique_ptr<X11Desktop> openX11Desktop(const char* display, std::string& error,
+                                           const X11Options& options) {
+    auto connection = x11::XConnection::open(display, error);
+    if (!connection)
+        return nullptr;
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(connection->display(), &eventBase, &errorBase, &major, &minor)) {
+        error = "the X server has no XTEST extension, which synthesised mouse and key input needs";
+        return nullptr;
+    }
+    return std::make_unique<x11::XDesktop>(std::move(connection), options);
+}
+
+} // namespace spw

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/x11/ScreenGrabber.h"
+#include "platform/x11/X11Desktop.h"
+#include "platform/x11/XConnection.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace spw::x11 {
+
+// The Desktop on one X connection. Window ids are X window ids; a managed window is known by its
+// client window (the one that carries WM_STATE), never by the frame a window manager wraps it in.
+// The window operations are in XDesktopWindows.cpp, the rest in XDesktop.cpp.
+class XDesktop final : public X11Desktop {
+public:
+    XDesktop(std::unique_ptr<XConnection> connection, const X11Options& options);
+    ~XDesktop() override;
+
+    // --- windows ------------------------------------------------------------------------------
+    std::vector<WindowId> topLevelWindows() override;
+    WindowId desktopWindow() override { return m_connection->root(); }
+    bool isWindow(WindowId window) override;
+    std::string windowTitle(WindowId window) override;
+    std::string windowClass(WindowId window) override;
+    WindowType windowType(WindowId window) override;
+    Rect windowRect(WindowId window) override;
+    bool isVisible(WindowId window) override;
+    bool isMinimised(WindowId window) override;
+    WindowId parent(WindowId window) override;
+    std::vector<WindowId> descendants(WindowId window) override;
+    WindowId windowAtPoint(Point screen) override;
+    WindowId foregroundWindow() override;
+    bool bringToFront(WindowId window) override;
+    bool resizeWindow(WindowId window, int width, int height) override;
+    WindowId findTopLevelWindow(const std::string& windowClass, const std::string& title) override;
+
+    // --- pixels -------------------------------------------------------------------------------
+    Size screenSize() override { return m_connection->rootSize(); }
+    bool grabScreen(const Rect& inclusive, Image& out) override;
+
+    // --- input --------------------------------------------------------------------------------
+    void sendMouseMove(int normalisedX, int normalisedY) override;
+    void sendMouseButton(MouseButton button, bool down) override;
+    void sendKey(Key key, bool down) override;
+    void setCursorPos(Point screen) override;
+    Point cursorPos() override;
+    bool buttonsSwapped() override;
+    bool isButtonHeld(MouseButton button) override;
+
+    // --- time ---------------------------------------------------------------------------------
+    std::uint32_t tickCount() override;
+    void sleep(std::uint32_t milliseconds) override;
+    std::time_t calendarTime() override;
+
+    bool usesSharedMemory() const override { return m_grabber.usesSharedMemory(); }
+    bool connectionLost() const override { return m_connection->lost(); }
+
+private:
+    Display* display() const { return m_connection->display(); }
+    Window root() const { return m_connection->root(); }
+    Atom atom(AtomId id) const { return m_connection->atom(id); }
+
+    std::optional<XWindowAttributes> attributes(Window window);
+    // The window's parent and children (bottom to top), or nothing when it is gone.
+    struct Tree {
+        Window parent = None;
+        std::vector<Window> children;
+    };
+    std::optional<Tree> tree(Window window);
+    bool hasWmState(Window window);
+    // The client inside a window manager's frame (the frame itself when nothing inside carries
+    // WM_STATE, as with no window manager or an override-redirect window).
+    Window clientOf(Window frame);
+    // Where a window belongs: its top-level (client) window, and whether the window lies inside
+    // that client (false for the frame and its decorations).
+    struct Lineage {
+        Window topLevel = None;
+        bool inside = false;
+    };
+    std::optional<Lineage> lineage(Window window);
+    bool isTopLevel(Window window);
+    void collectDescendants(Window window, std::vector<WindowId>& out, int depth);
+    void sync();
+
+    std::unique_ptr<XConnection> m_connection;
+    ScreenGrabber m_grabber;
+};
+
+} // namespace spw::x11

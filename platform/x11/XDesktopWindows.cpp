@@ -1,0 +1,422 @@
+// The window half of XDesktop: enumeration, state, geometry, activation and resizing.
+
+#include "platform/x11/XDesktop.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace spw::x11 {
+
+namespace {
+
+// How long activation and resizing wait for the window manager to carry them out.
+constexpr auto WindowManagerPatience = std::chrono::milliseconds(500);
+
+// Deeper window trees than this are not followed (a guard against a tree that changes under us).
+constexpr int MaxTreeDepth = 64;
+
+// Repeats `done` until it answers true or the window manager had its time.
+template <class Done> bool waitFor(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + WindowManagerPatience;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<XWindowAttributes> XDesktop::attributes(Window window) {
+    if (window == None || m_connection->lost())
+        return std::nullopt;
+    ErrorTrap trap(*m_connection);
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(display(), window, &a) || trap.failed())
+        return std::nullopt;
+    return a;
+}
+
+std::optional<XDesktop::Tree> XDesktop::tree(Window window) {
+    if (window == None || m_connection->lost())
+        return std::nullopt;
+    ErrorTrap trap(*m_connection);
+    Window rootReturn = None, parentReturn = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    const Status status =
+        XQueryTree(display(), window, &rootReturn, &parentReturn, &children, &count);
+    const XPtr<Window> owned(children);
+    if (!status || trap.failed())
+        return std::nullopt;
+    Tree t;
+    t.parent = parentReturn;
+    if (children != nullptr)
+        t.children.assign(children, children + count);
+    return t;
+}
+
+bool XDesktop::hasWmState(Window window) {
+    return m_connection->longs(window, atom(AtomId::WmState), atom(AtomId::WmState), 2).has_value();
+}
+
+Window XDesktop::clientOf(Window frame) {
+    // Breadth first, as a frame holds its client near the top.
+    std::vector<Window> level{frame};
+    for (int depth = 0; depth < 4 && !level.empty(); ++depth) {
+        std::vector<Window> next;
+        for (Window w : level) {
+            if (hasWmState(w))
+                return w;
+            if (auto t = tree(w))
+                next.insert(next.end(), t->children.rbegin(), t->children.rend());
+        }
+        level = std::move(next);
+    }
+    return frame;
+}
+
+std::optional<XDesktop::Lineage> XDesktop::lineage(Window window) {
+    Window w = window;
+    for (int depth = 0; depth < MaxTreeDepth; ++depth) {
+        if (hasWmState(w))
+            return Lineage{w, true};
+        const auto t = tree(w);
+        if (!t)
+            return std::nullopt;
+        if (t->parent == root() || t->parent == None) {
+            // `w` is the frame (or, without a window manager, the window itself).
+            const Window client = clientOf(w);
+            return Lineage{client, client == w};
+        }
+        w = t->parent;
+    }
+    return std::nullopt;
+}
+
+bool XDesktop::isTopLevel(Window window) {
+    if (window == root())
+        return false;
+    const auto l = lineage(window);
+    return l && l->topLevel == window;
+}
+
+std::vector<WindowId> XDesktop::topLevelWindows() {
+    std::vector<WindowId> out;
+    if (m_connection->lost())
+        return out;
+    // A window manager keeps the managed windows in stacking order, bottom first.
+    if (m_connection->windowManagerCheck() != None) {
+        if (auto stacking = m_connection->longs(root(), atom(AtomId::NetClientListStacking),
+                                                XA_WINDOW, 1 << 16)) {
+            out.assign(stacking->rbegin(), stacking->rend());
+            return out;
+        }
+    }
+    // Without one, the top-level windows are the root's children, bottom first as well.
+    const auto t = tree(root());
+    if (!t)
+        return out;
+    for (auto it = t->children.rbegin(); it != t->children.rend(); ++it)
+        out.push_back(clientOf(*it));
+    return out;
+}
+
+bool XDesktop::isWindow(WindowId window) {
+    return window != 0 && !m_connection->lost() &&
+           (window == root() || attributes(window).has_value());
+}
+
+std::string XDesktop::windowTitle(WindowId window) {
+    if (window == root())
+        return {};
+    if (auto name = m_connection->text(window, atom(AtomId::NetWmName)))
+        return *name;
+    return m_connection->text(window, XA_WM_NAME).value_or(std::string());
+}
+
+std::string XDesktop::windowClass(WindowId window) {
+    if (window == 0 || window == root() || m_connection->lost())
+        return {};
+    ErrorTrap trap(*m_connection);
+    XClassHint hint{};
+    const Status status = XGetClassHint(display(), window, &hint);
+    const XPtr<char> name(hint.res_name), cls(hint.res_class);
+    if (!status || trap.failed() || !cls)
+        return {};
+    return cls.get();
+}
+
+WindowType XDesktop::windowType(WindowId window) {
+    const auto types = m_connection->longs(window, atom(AtomId::NetWmWindowType), XA_ATOM, 32);
+    const std::pair<AtomId, WindowType> known[] = {
+        {AtomId::NetWmWindowTypeNormal, WindowType::Normal},
+        {AtomId::NetWmWindowTypeDialog, WindowType::Dialog},
+        {AtomId::NetWmWindowTypeDock, WindowType::Dock},
+        {AtomId::NetWmWindowTypeDesktop, WindowType::Desktop},
+        {AtomId::NetWmWindowTypeToolbar, WindowType::Toolbar},
+        {AtomId::NetWmWindowTypeMenu, WindowType::Menu},
+        {AtomId::NetWmWindowTypeDropdownMenu, WindowType::Menu},
+        {AtomId::NetWmWindowTypePopupMenu, WindowType::Menu},
+        // A tooltip is a short-lived popup like a menu.
+        {AtomId::NetWmWindowTypeTooltip, WindowType::Menu},
+        {AtomId::NetWmWindowTypeUtility, WindowType::Utility},
+        {AtomId::NetWmWindowTypeSplash, WindowType::Splash},
+        {AtomId::NetWmWindowTypeNotification, WindowType::Notification},
+    };
+    // The list is in the client's order of preference; the first type known here counts.
+    for (unsigned long type : types.value_or(std::vector<unsigned long>{}))
+        for (const auto& [id, kind] : known)
+            if (atom(id) == type)
+                return kind;
+    // Without a type, a window that is transient for another is a dialog.
+    if (m_connection->longs(window, XA_WM_TRANSIENT_FOR, XA_WINDOW, 1))
+        return WindowType::Dialog;
+    return WindowType::Normal;
+}
+
+Rect XDesktop::windowRect(WindowId window) {
+    if (window == root()) {
+        const Size s = screenSize();
+        return {0, 0, s.width, s.height};
+    }
+    const auto a = attributes(window);
+    if (!a)
+        return {};
+    Window child = None;
+    int x = 0, y = 0;
+    {
+        ErrorTrap trap(*m_connection);
+        if (!XTranslateCoordinates(display(), window, root(), 0, 0, &x, &y, &child) ||
+            trap.failed())
+            return {};
+    }
+    // The window's own rectangle, its X border included (the border is part of the window).
+    const int b = a->border_width;
+    Rect outer{x - b, y - b, x + a->width + b, y + a->height + b};
+    const auto l = lineage(window);
+    if (!l || l->topLevel != window)
+        return outer;
+    // A managed window: the window manager's frame is part of the outer rectangle.
+    if (auto extents = m_connection->longs(window, atom(AtomId::NetFrameExtents), XA_CARDINAL, 4);
+        extents && extents->size() == 4) {
+        const auto& e = *extents; // left, right, top, bottom
+        return {outer.left - static_cast<int>(e[0]), outer.top - static_cast<int>(e[2]),
+                outer.right + static_cast<int>(e[1]), outer.bottom + static_cast<int>(e[3])};
+    }
+    // A reparenting window manager that does not tell its frame sizes: measure the frame.
+    Window w = window;
+    for (int depth = 0; depth < MaxTreeDepth; ++depth) {
+        const auto t = tree(w);
+        if (!t || t->parent == None)
+            return outer;
+        if (t->parent == root())
+            break;
+        w = t->parent;
+    }
+    if (w == window)
+        return outer;
+    const auto frame = attributes(w);
+    if (!frame)
+        return outer;
+    const int fb = frame->border_width;
+    return {frame->x, frame->y, frame->x + frame->width + 2 * fb,
+            frame->y + frame->height + 2 * fb};
+}
+
+bool XDesktop::isVisible(WindowId window) {
+    if (window == root())
+        return true;
+    // A child shows while it and its ancestors up to its top-level window are mapped.
+    Window w = window;
+    for (int depth = 0; depth < MaxTreeDepth; ++depth) {
+        const auto a = attributes(w);
+        if (!a)
+            return false;
+        if (isTopLevel(w)) {
+            // A minimised window counts as visible, as the window the user still has; a top-level
+            // window that is withdrawn, or hidden on another workspace, does not.
+            return a->map_state == IsViewable || isMinimised(w);
+        }
+        if (a->map_state == IsUnmapped)
+            return false;
+        const auto t = tree(w);
+        if (!t || t->parent == None || t->parent == root())
+            return false;
+        w = t->parent;
+    }
+    return false;
+}
+
+bool XDesktop::isMinimised(WindowId window) {
+    if (window == 0 || window == root())
+        return false;
+    if (auto state = m_connection->longs(window, atom(AtomId::NetWmState), XA_ATOM, 64)) {
+        const Atom hidden = atom(AtomId::NetWmStateHidden);
+        if (std::find(state->begin(), state->end(), hidden) != state->end())
+            return true;
+    }
+    const auto wmState =
+        m_connection->longs(window, atom(AtomId::WmState), atom(AtomId::WmState), 2);
+    return wmState && !wmState->empty() &&
+           static_cast<long>((*wmState)[0]) == IconicState; // from Xutil.h
+}
+
+WindowId XDesktop::parent(WindowId window) {
+    if (window == 0 || window == root())
+        return 0;
+    const auto l = lineage(window);
+    if (!l)
+        return 0;
+    if (l->topLevel == window)
+        return root();
+    const auto t = tree(window);
+    return t ? t->parent : 0;
+}
+
+void XDesktop::collectDescendants(Window window, std::vector<WindowId>& out, int depth) {
+    if (depth >= MaxTreeDepth)
+        return;
+    const auto t = tree(window);
+    if (!t)
+        return;
+    // Front to back among siblings, each followed by its own descendants.
+    for (auto it = t->children.rbegin(); it != t->children.rend(); ++it) {
+        out.push_back(*it);
+        collectDescendants(*it, out, depth + 1);
+    }
+}
+
+std::vector<WindowId> XDesktop::descendants(WindowId window) {
+    std::vector<WindowId> out;
+    if (window == 0)
+        return out;
+    if (window != root()) {
+        collectDescendants(window, out, 0);
+        return out;
+    }
+    // The desktop's descendants are the top-level windows and theirs, not the frames around them.
+    for (WindowId top : topLevelWindows()) {
+        out.push_back(top);
+        collectDescendants(top, out, 0);
+    }
+    return out;
+}
+
+WindowId XDesktop::windowAtPoint(Point screen) {
+    const Size s = screenSize();
+    if (screen.x < 0 || screen.y < 0 || screen.x >= s.width || screen.y >= s.height)
+        return root();
+    // Walk down through the mapped windows that hold the point, to the deepest.
+    Window deepest = root();
+    for (int depth = 0; depth < MaxTreeDepth; ++depth) {
+        ErrorTrap trap(*m_connection);
+        int x = 0, y = 0;
+        Window child = None;
+        if (!XTranslateCoordinates(display(), root(), deepest, screen.x, screen.y, &x, &y,
+                                   &child) ||
+            trap.failed() || child == None)
+            break;
+        deepest = child;
+    }
+    if (deepest == root())
+        return root();
+    // A point on a frame's title bar or border belongs to the window inside the frame.
+    const auto l = lineage(deepest);
+    if (!l)
+        return root();
+    return l->inside ? deepest : l->topLevel;
+}
+
+WindowId XDesktop::foregroundWindow() {
+    if (m_connection->lost())
+        return 0;
+    if (m_connection->windowManagerCheck() != None) {
+        const auto active =
+            m_connection->longs(root(), atom(AtomId::NetActiveWindow), XA_WINDOW, 1);
+        if (!active || active->empty() || (*active)[0] == None)
+            return 0;
+        return isWindow((*active)[0]) ? (*active)[0] : 0;
+    }
+    // Without a window manager the foreground window is the one with the keyboard focus.
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display(), &focus, &revert);
+    if (focus == None || focus == PointerRoot || focus == root())
+        return 0;
+    const auto l = lineage(focus);
+    return l ? l->topLevel : 0;
+}
+
+bool XDesktop::bringToFront(WindowId window) {
+    if (window == 0 || window == root() || !isWindow(window))
+        return false;
+    if (m_connection->windowManagerCheck() != None &&
+        m_connection->supports(AtomId::NetActiveWindow)) {
+        // Source indication 2 (a pager) tells the window manager that the request comes from the
+        // user's side, so focus-stealing prevention does not hold it back.
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = atom(AtomId::NetActiveWindow);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2;
+        event.xclient.data.l[1] = CurrentTime;
+        event.xclient.data.l[2] = static_cast<long>(foregroundWindow());
+        {
+            ErrorTrap trap(*m_connection);
+            XSendEvent(display(), root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                       &event);
+            if (trap.failed())
+                return false;
+        }
+        return waitFor([&] { return foregroundWindow() == window; });
+    }
+    // No window manager to ask: raise the window and give it the keyboard focus ourselves.
+    ErrorTrap trap(*m_connection);
+    XRaiseWindow(display(), window);
+    XSetInputFocus(display(), window, RevertToParent, CurrentTime);
+    return !trap.failed();
+}
+
+bool XDesktop::resizeWindow(WindowId window, int width, int height) {
+    if (window == 0 || window == root() || width < 1 || height < 1)
+        return false;
+    const auto a = attributes(window);
+    if (!a)
+        return false;
+    // The window manager's frame and the border stay as they are; the inside takes the rest.
+    const Rect outer = windowRect(window);
+    const int innerWidth = std::max(1, width - (outer.width() - a->width));
+    const int innerHeight = std::max(1, height - (outer.height() - a->height));
+    {
+        ErrorTrap trap(*m_connection);
+        XResizeWindow(display(), window, static_cast<unsigned>(innerWidth),
+                      static_cast<unsigned>(innerHeight));
+        if (trap.failed())
+            return false;
+    }
+    // The window manager carries the request out; wait for it so that the next look at the
+    // window sees the new size. One that keeps the window's size (a maximised window, size
+    // hints) is not an error: the window simply keeps it.
+    waitFor([&] {
+        const auto now = attributes(window);
+        return !now || (now->width == innerWidth && now->height == innerHeight);
+    });
+    return isWindow(window);
+}
+
+WindowId XDesktop::findTopLevelWindow(const std::string& windowClass, const std::string& title) {
+    for (WindowId id : topLevelWindows())
+        if ((windowClass.empty() || this->windowClass(id) == windowClass) &&
+            (title.empty() || windowTitle(id) == title))
+            return id;
+    return 0;
+}
+
+} // namespace spw::x11
