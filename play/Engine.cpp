@@ -196,7 +196,7 @@ ActionList Engine::nextMove(std::string actions) {
         throw std::invalid_argument("screen action string of " + std::to_string(actions.size()) +
                                     " characters, at least 16 expected");
 
-    // Only -1 is specified as "no pick"; any index outside the list means the same.
+    // -1 is the play state machine's "no pick"; any other index outside the list means the same.
     if (s.pickIndex >= 0 && static_cast<std::size_t>(s.pickIndex) < s.pickPoints.size()) {
         setPoint0(s.pickPoints[static_cast<std::size_t>(s.pickIndex)]);
         return {ACTION_CHOSEN_POINTS};
