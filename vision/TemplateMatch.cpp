@@ -1,22 +1,45 @@
 #include "vision/TemplateMatch.h"
 
 #include "vision/Capture.h"
+#include "vision/TemplateMatchScan.h"
+
+#include <climits>
 
 namespace spw {
 
 int MissBudget(int missPercent, int width, int height) {
-    const double budget = missPercent / 100.0 * width * height;
-    return static_cast<int>(static_cast<float>(budget));
+    const float budget = static_cast<float>(missPercent / 100.0 * width * height);
+    // A percentage far beyond 100 (or below -100) must not overflow the conversion.
+    constexpr float Limit = 2147483648.0f; // 2^31, exactly representable
+    if (budget >= Limit)
+        return INT_MAX;
+    if (budget <= -Limit)
+        return INT_MIN;
+    return static_cast<int>(budget);
 }
 
-// FIXME: the fast searches (one rare template pixel tested across many positions with SIMD) are
-// still to come; these call the plain scans.
+namespace {
+const scan::Kernels& fastestKernels() {
+    static const scan::Kernels& kernels = *scan::supportedKernels().front();
+    return kernels;
+}
+
+bool fitsProbeTable(const Image& tmpl) {
+    return static_cast<long>(tmpl.width()) * tmpl.height() <= scan::MaxProbes;
+}
+} // namespace
+
 bool MatchTemplate(const Image& image, const Image& tmpl, Point& centre) {
-    return reference::MatchTemplate(image, tmpl, matchTolerance(), centre);
+    if (!fitsProbeTable(tmpl))
+        return reference::MatchTemplate(image, tmpl, matchTolerance(), centre);
+    return scan::match(fastestKernels(), image, tmpl, matchTolerance(), 0, centre);
 }
 
 bool MatchTemplatePartial(const Image& image, const Image& tmpl, int missPercent, Point& centre) {
-    return reference::MatchTemplatePartial(image, tmpl, matchTolerance(), missPercent, centre);
+    if (!fitsProbeTable(tmpl))
+        return reference::MatchTemplatePartial(image, tmpl, matchTolerance(), missPercent, centre);
+    return scan::match(fastestKernels(), image, tmpl, matchTolerance(),
+                       MissBudget(missPercent, tmpl.width(), tmpl.height()), centre);
 }
 
 bool FindTemplateOnScreen(WindowId window, const Image& tmpl, const Rect& inclusive, Point& found) {
@@ -46,7 +69,8 @@ bool FindResourceOnScreen(WindowId window, int id, const Rect& inclusive, Point&
 bool FindResourceOnScreenPartial(WindowId window, int id, const Rect& inclusive, int missPercent,
                                  Point& found) {
     const Image tmpl = LoadTemplateBitmap(id);
-    return !tmpl.empty() && FindTemplateOnScreenPartial(window, tmpl, inclusive, missPercent, found);
+    return !tmpl.empty() &&
+           FindTemplateOnScreenPartial(window, tmpl, inclusive, missPercent, found);
 }
 
 bool FindResourceInBitmap(const Image& image, int id, Point& centre) {
