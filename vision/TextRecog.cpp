@@ -139,18 +139,21 @@ char TextRecog::ClassifyGlyph(const Image& glyph, Colour background, bool collec
         return '.';
     const GlyphGroup& group = m_groups[static_cast<std::size_t>(m_group)];
     const int minimum = collectUnknown ? 100 : group.minimumScore;
-    const GlyphRuns runs = encodeGlyph(glyph, background);
+    encodeGlyph(glyph, background, m_glyph);
 
     int best = 0;
     char result = '.';
     for (std::size_t i = 0; i < group.records.size(); ++i) {
-        // The score can reach at most what a full overlap gives; records that cannot be accepted
-        // even then are not walked.
+        // Only a score of at least `required` changes the answer. A record whose ink count alone
+        // keeps it below that is not walked, and a walk stops once the rest cannot get there.
+        const int required = std::max(minimum, best + 1);
         const std::int64_t inkRecord = group.recordInk[i];
-        const int ceiling = glyphScore(std::min(runs.ink, inkRecord), runs.ink, inkRecord);
-        if (ceiling < minimum || ceiling <= best)
+        if (glyphScore(std::min(m_glyph.ink, inkRecord), m_glyph.ink, inkRecord) < required)
             continue;
-        const GlyphOverlap o = compareGlyph(runs, m_table, group.records[i]);
+        const GlyphOverlap o =
+            compareGlyph(m_glyph, m_table, group.records[i], required, inkRecord);
+        if (!o.complete)
+            continue;
         const int score = glyphScore(o.overlap, o.inkGlyph, o.inkRecord);
         if (score >= minimum && score > best) {
             best = score;
@@ -187,76 +190,104 @@ void TextRecog::CollectUnknownGlyph(const Image& glyph, Colour background,
     WriteDebugLog("case 0x%x: return 'new lett %d' ; %s", checksum, n, signature.c_str());
 }
 
-GlyphRuns encodeGlyph(const Image& glyph, Colour background) {
-    GlyphRuns out;
+void encodeGlyph(const Image& glyph, Colour background, GlyphRuns& out) {
+    out.runs.clear();
+    out.rowEnd.clear();
+    out.inkSpans.clear();
+    out.spanRowEnd.clear();
+    out.inkBelow.clear();
+    out.ink = 0;
     const Pixel backgroundPixel = pixelFromColour(background);
     const int width = glyph.width();
-    out.rowEnd.reserve(static_cast<std::size_t>(glyph.height()));
-    for (int y = 0; y < glyph.height(); ++y) {
+    // Palette pictures are looked up once, so that the walk below reads plain rows.
+    const Image lookedUp = glyph.isPalette() ? glyph.toTrueColour() : Image();
+    const Image& picture = glyph.isPalette() ? lookedUp : glyph;
+    for (int y = 0; y < picture.height(); ++y) {
+        const Pixel* row = picture.row(y);
         bool ink = false;
-        std::int32_t length = 0;
-        for (int x = 0; x < width; ++x) {
-            const bool pixelInk = glyph.pixel(x, y) != backgroundPixel;
-            if (pixelInk != ink) {
-                out.runs.push_back(length);
-                if (ink)
-                    out.ink += length;
-                ink = pixelInk;
-                length = 0;
+        std::int32_t start = 0;
+        for (int x = 0; x <= width; ++x) {
+            // One step past the last column closes the row's last run.
+            const bool pixelInk = x < width && (row[x] & PixelRgbMask) != backgroundPixel;
+            if (x < width && pixelInk == ink)
+                continue;
+            out.runs.push_back(x - start);
+            if (ink) {
+                out.inkSpans.push_back(start);
+                out.inkSpans.push_back(x);
+                out.ink += x - start;
             }
-            ++length;
-        }
-        if (width > 0) {
-            out.runs.push_back(length);
-            if (ink)
-                out.ink += length;
+            ink = pixelInk;
+            start = x;
         }
         out.rowEnd.push_back(out.runs.size());
+        out.spanRowEnd.push_back(out.inkSpans.size() / 2);
+        out.inkBelow.push_back(out.ink); // the ink down to this row, turned round below
     }
+    for (std::int64_t& below : out.inkBelow)
+        below = out.ink - below;
+}
+
+GlyphRuns encodeGlyph(const Image& glyph, Colour background) {
+    GlyphRuns out;
+    encodeGlyph(glyph, background, out);
     return out;
 }
 
+namespace {
+// The smallest overlap that scores at least `score` against the larger ink count.
+std::int64_t overlapFor(int score, std::int64_t inkA, std::int64_t inkB) {
+    const std::int64_t larger = std::max(inkA, inkB);
+    auto k =
+        static_cast<std::int64_t>(static_cast<double>(score) * static_cast<double>(larger) / 100.0);
+    while (k > 0 && glyphScore(k - 1, inkA, inkB) >= score)
+        --k;
+    while (k <= larger && glyphScore(k, inkA, inkB) < score)
+        ++k;
+    return k;
+}
+} // namespace
+
 GlyphOverlap compareGlyph(const GlyphRuns& glyph, std::span<const std::int32_t> table,
-                          std::size_t recordStart) {
+                          std::size_t recordStart, int requiredScore, std::int64_t recordInk) {
     GlyphOverlap o;
     o.inkGlyph = glyph.ink;
+    const std::int64_t needed =
+        requiredScore > 0 ? overlapFor(requiredScore, glyph.ink, recordInk) : 0;
+    const std::int32_t* spans = glyph.inkSpans.data();
     const std::size_t n = table.size();
     std::size_t q = recordStart;
     for (std::size_t row = 0; q < n && table[q] >= 0; ++row) {
-        // The two rows side by side: each takes the shorter of the current runs, counts it when
-        // both are ink, and carries the rest of the longer one.
-        std::size_t g = row < glyph.rows() ? (row == 0 ? 0 : glyph.rowEnd[row - 1]) : 0;
-        const std::size_t gEnd = row < glyph.rows() ? glyph.rowEnd[row] : 0;
-        std::int64_t gLeft = 0, rLeft = 0;
-        bool gInk = true, rInk = true; // flipped to background by each row's first run
-        for (;;) {
-            while (rLeft == 0 && q < n && table[q] > 0) {
-                rLeft = table[q++];
-                rInk = !rInk;
-                if (rInk)
-                    o.inkRecord += rLeft;
-            }
-            while (gLeft == 0 && g < gEnd) {
-                gLeft = glyph.runs[g++];
-                gInk = !gInk;
-            }
-            if (rLeft == 0 || gLeft == 0)
-                break;
-            const std::int64_t step = std::min(rLeft, gLeft);
-            if (rInk && gInk)
-                o.overlap += step;
-            rLeft -= step;
-            gLeft -= step;
-        }
-        // What is left of the record's row counts only into its own ink (the glyph's ink was
-        // counted when its runs were made).
+        // The record's ink runs of this row against the glyph's ink spans of the same row. Both
+        // lists run left to right, so a glyph span that ends before a record run can never meet a
+        // later one. What either row has beyond the other only counts into its own ink.
+        std::size_t s = row < glyph.rows() && row > 0 ? glyph.spanRowEnd[row - 1] : 0;
+        const std::size_t sEnd = row < glyph.rows() ? glyph.spanRowEnd[row] : 0;
+        std::int64_t column = 0;
+        bool ink = false;
         for (; q < n && table[q] > 0; ++q) {
-            rInk = !rInk;
-            if (rInk)
-                o.inkRecord += table[q];
+            const std::int64_t length = table[q];
+            if (ink) {
+                o.inkRecord += length;
+                const std::int64_t end = column + length;
+                while (s < sEnd && spans[2 * s + 1] <= column)
+                    ++s;
+                for (std::size_t k = s; k < sEnd && spans[2 * k] < end; ++k)
+                    o.overlap += std::min<std::int64_t>(end, spans[2 * k + 1]) -
+                                 std::max<std::int64_t>(column, spans[2 * k]);
+            }
+            column += length;
+            ink = !ink;
         }
         if (q < n && table[q] == 0)
             ++q;
+        if (requiredScore > 0) {
+            const std::int64_t glyphLeft = row < glyph.rows() ? glyph.inkBelow[row] : 0;
+            if (o.overlap + std::min(glyphLeft, recordInk - o.inkRecord) < needed) {
+                o.complete = false;
+                return o;
+            }
+        }
     }
     o.codeAt = q;
     return o;

@@ -289,6 +289,17 @@ TEST(TextRecogClassify, OnePassComparisonEqualsThePixelOverlay) {
         ASSERT_EQ(o.inkGlyph, inkGlyph) << "trial " << trial;
         ASSERT_EQ(o.inkRecord, inkRecord) << "trial " << trial;
         ASSERT_EQ(table[o.codeAt], -77) << "trial " << trial;
+
+        // Asked for a score, the walk may stop early, but only for a record that cannot reach it.
+        const int required = pick(1, 100);
+        const GlyphOverlap early =
+            compareGlyph(encodeGlyph(test::drawGlyph(glyph, Ink, Paper), PaperColour), table, 3,
+                         required, inkRecord);
+        const bool reaches = glyphScore(overlap, inkGlyph, inkRecord) >= required;
+        ASSERT_EQ(early.complete, reaches) << "trial " << trial << ", score " << required;
+        if (early.complete) {
+            ASSERT_EQ(early.overlap, overlap) << "trial " << trial;
+        }
     }
 }
 
