@@ -1,0 +1,166 @@
+#include "locate/GameScreen.h"
+
+#include "locate/AnchorSearch.h"
+#include "locate/BrowserUpkeep.h"
+#include "locate/WindowDiscovery.h"
+#include "play/Engine.h"
+#include "play/MouseInput.h"
+#include "vision/Capture.h"
+
+namespace spw {
+
+namespace {
+
+LocationState g_location;
+
+// Each laid-out spot's rectangle relative to the origin. Spot 16 is set by its detector; the
+// others have no detector and are never used.
+struct SpotOffset {
+    int spot;
+    Rect offset;
+};
+constexpr SpotOffset SpotLayout[] = {
+    {0, {-9, 71, 106, 110}},    {1, {90, 117, 310, 209}},  {2, {-50, 485, 0, 536}},
+    {3, {-37, 517, 32, 564}},   {4, {133, 282, 284, 325}}, {5, {272, 312, 400, 369}},
+    {6, {263, 530, 276, 539}},  {7, {263, 514, 276, 526}}, {8, {220, 332, 452, 393}},
+    {13, {300, 509, 374, 555}}, {15, {-24, -21, 96, 24}},  {22, {-139, 79, -103, 117}},
+};
+constexpr Point GridMoveAnchorOffset{99, -284};
+
+} // namespace
+
+const LocationState& locationState() {
+    return g_location;
+}
+int currentScreen() {
+    return g_location.currentScreen;
+}
+bool zoomResetPending() {
+    return g_location.zoomResetPending;
+}
+void resetLocationState() {
+    g_location = LocationState{};
+}
+
+GameScreen::GameScreen() = default;
+
+// FIXME: the player's rank picture is loaded on construction and saved on destruction by the play
+// state machine, which joins this class later.
+GameScreen::~GameScreen() {
+    clearWindowSnapshot();
+}
+
+bool GameScreen::Locate() {
+    LocationCall call;
+    bool answer = false;
+    if (!beginLocation(call, answer))
+        return answer;
+    RefreshWindowSnapshot(m_gameWindow);
+    return searchGrab(call);
+}
+
+bool GameScreen::beginLocation(LocationCall& call, bool& answer) {
+    LocationState& s = g_location;
+    Desktop& d = desktop();
+    s.currentScreen = 0;
+    // The user is using the mouse: leave the browser alone and keep what is known.
+    if (IsPrimaryButtonDown()) {
+        answer = s.located;
+        return false;
+    }
+
+    m_gameWindow = FindGameWindow(m_x0, m_y0);
+    if (m_gameWindow == 0) {
+        s.located = false;
+        m_x0 = m_y0 = 0;
+        answer = false;
+        return false;
+    }
+
+    // A window that only moved keeps its lock: every position is relative to its corner.
+    const Rect r = d.windowRect(m_gameWindow);
+    if (r.width() != s.previousWindowRect.width() || r.height() != s.previousWindowRect.height())
+        s.located = false;
+    s.previousWindowRect = r;
+
+    const std::uint32_t now = d.tickCount();
+    if (!s.adoptTimeSet) {
+        s.adoptTime = now;
+        s.adoptTimeSet = true;
+    }
+    if (m_gameWindow != s.previousGameWindow) {
+        s.located = false;
+        s.zoomResetPending = true;
+        s.adoptTime = now;
+    }
+    keepBrowserFitted(now);
+    s.previousGameWindow = m_gameWindow;
+
+    s.searchPhase = s.searchPhase + 1 >= LockedSearchPhase ? 1 : s.searchPhase + 1;
+    if (s.located)
+        s.searchPhase = LockedSearchPhase;
+    call.windowRect = r;
+    call.area = SearchArea(s.searchPhase, r, s.anchorPoint);
+    return true;
+}
+
+void GameScreen::keepBrowserFitted(std::uint32_t now) {
+    LocationState& s = g_location;
+    Desktop& d = desktop();
+    // Ctrl+0 goes to whatever has the keyboard focus, so it waits until the game window is in
+    // front.
+    if (s.zoomResetPending && d.foregroundWindow() == m_gameWindow &&
+        now - s.adoptTime >= ZoomResetDelayMs) {
+        s.zoomResetPending = false;
+        if (IsZoomResettableBrowser(m_gameWindow))
+            ResetBrowserZoom();
+        return;
+    }
+    if (s.homeIconSeen && d.isWindow(m_gameWindow) && IsFittableBrowser(m_gameWindow))
+        FitBrowserWindow(m_gameWindow, s.homeIconPoint);
+}
+
+bool GameScreen::searchGrab(const LocationCall& call) {
+    LocationState& s = g_location;
+    s.homeIconSeen =
+        FindHomeIcon(m_gameWindow, WindowRectAtOrigin(call.windowRect).right, s.homeIconPoint);
+    const int screen = FindScreenAnchor(m_gameWindow, call.area, s.anchorPoint);
+    setMatchTolerance(0);
+    if (screen == 0) {
+        m_x0 = m_y0 = 0;
+        s.located = false;
+        return false;
+    }
+    m_x0 = s.anchorPoint.x;
+    m_y0 = s.anchorPoint.y;
+    LayoutSpots();
+    s.currentScreen = screen;
+    s.located = true;
+    return true;
+}
+
+bool GameScreen::IsWindowFound() const {
+    return m_gameWindow != 0;
+}
+
+bool GameScreen::IsLocated() const {
+    return m_gameWindow != 0 && m_x0 != 0 && m_y0 != 0;
+}
+
+bool GameScreen::IsGameForeground() const {
+    return IsLocated() && desktop().foregroundWindow() == m_gameWindow;
+}
+
+void GameScreen::BringGameToFront() {
+    if (m_gameWindow != 0)
+        desktop().bringToFront(m_gameWindow);
+}
+
+void GameScreen::LayoutSpots() {
+    for (const SpotOffset& s : SpotLayout)
+        spotRect(s.spot) = {m_x0 + s.offset.left, m_y0 + s.offset.top, m_x0 + s.offset.right,
+                            m_y0 + s.offset.bottom};
+    setGridMoveAnchor({m_x0 + GridMoveAnchorOffset.x, m_y0 + GridMoveAnchorOffset.y});
+}
+
+} // namespace spw

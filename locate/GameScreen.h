@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/Desktop.h"
+#include "vision/TextRecog.h"
+
+#include <array>
+#include <cstdint>
+
+namespace spw {
+
+// Spots: the numbered places of the game screen, laid out around the game origin. Spot p is also
+// position p of the screen action string and action code p.
+constexpr int SpotCount = 24;
+
+// A newly taken-up browser window gets its zoom reset this long after it was taken up.
+constexpr std::uint32_t ZoomResetDelayMs = 3000;
+
+// What location remembers from call to call. One instance for the process, written only by
+// GameScreen::Locate on the user-interface thread.
+struct LocationState {
+    // The screen 1..10 recognised at the latest location; 0 during a call and after a failed one.
+    int currentScreen = 0;
+    // The latest location found an anchor; while set, only the area around it is searched.
+    bool located = false;
+    // 1..6 while unlocked (the area of the call), 7 while locked.
+    int searchPhase = 0;
+    // Centre of the last anchor template found, window coordinates.
+    Point anchorPoint;
+    Rect previousWindowRect;
+    WindowId previousGameWindow = 0;
+    // When the current game window was taken up; set at the first call.
+    std::uint32_t adoptTime = 0;
+    bool adoptTimeSet = false;
+    // A newly taken-up window still needs its browser zoom reset.
+    bool zoomResetPending = false;
+    // The portal's home icon was seen near the window's right edge at the latest call, and where.
+    bool homeIconSeen = false;
+    Point homeIconPoint;
+};
+const LocationState& locationState();
+int currentScreen();
+bool zoomResetPending();
+// Forgets everything location learnt (a fresh start, for tests and tools).
+void resetLocationState();
+
+// The game as the program sees it: which window shows it, where its origin lies in that window,
+// and where its spots are. One instance lives in the main window; detectors, readers and the play
+// state machine work through it.
+class GameScreen {
+public:
+    GameScreen();
+    virtual ~GameScreen();
+    GameScreen(const GameScreen&) = delete;
+    GameScreen& operator=(const GameScreen&) = delete;
+
+    // Finds the game window and, in one fresh grab of it, the game origin and the screen showing;
+    // lays out the spots when found. Keeps the browser at 100 % zoom and its page at the fitted
+    // size. Answers whether an anchor was found. While the user holds the primary button it does
+    // nothing but answer the previous result.
+    bool Locate();
+    bool IsWindowFound() const;
+    // A window is held and neither origin coordinate is 0.
+    bool IsLocated() const;
+    bool IsGameForeground() const;
+    void BringGameToFront();
+    // Sets the spot rectangles and the engine's grid-move anchor from the origin.
+    void LayoutSpots();
+
+    WindowId window() const { return m_gameWindow; }
+    // The glyph recogniser the number readers use.
+    TextRecog& recogniser() { return m_recogniser; }
+    Point origin() const { return {m_x0, m_y0}; }
+    // Detectors may move a spot's rectangle onto what they found, until the next location.
+    const Rect& spotRect(int spot) const { return m_spotRects.at(static_cast<std::size_t>(spot)); }
+    Rect& spotRect(int spot) { return m_spotRects.at(static_cast<std::size_t>(spot)); }
+
+protected:
+    // Locate in its two halves around the grab. beginLocation does everything up to the grab and
+    // answers false when the call is already decided (with `answer` set); searchGrab searches the
+    // current window grab.
+    struct LocationCall {
+        Rect windowRect;
+        Rect area;
+    };
+    bool beginLocation(LocationCall& call, bool& answer);
+    bool searchGrab(const LocationCall& call);
+
+private:
+    void keepBrowserFitted(std::uint32_t now);
+
+    WindowId m_gameWindow = 0;
+    TextRecog m_recogniser;
+    std::int32_t m_x0 = 0;
+    std::int32_t m_y0 = 0;
+    std::array<Rect, SpotCount> m_spotRects{};
+};
+
+} // namespace spw
