@@ -54,10 +54,9 @@ void TextRecog::Init(WindowId window, std::int32_t fontId) {
 std::string TextRecog::ReadText(const Rect& rect, Colour ink, Colour background,
                                 bool collectUnknown, int tolerance, int gap, bool trimRows) {
     Image two;
-    MakeTwoColorBitmap(CaptureArea(m_window, rect), ink, background, two, tolerance);
     std::string text;
-    if (two.empty())
-        return text;
+    if (!MakeTwoColorBitmap(CaptureArea(m_window, rect), ink, background, two, tolerance))
+        return text; // no ink, no glyphs
     const int width = two.width(), height = two.height();
 
     int column = 0;

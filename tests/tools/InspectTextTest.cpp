@@ -182,6 +182,9 @@ TEST_F(InspectText, BadArgumentsAndFilesExitWithTwoAndAReason) {
         {{"read", folder.file("missing.bmp"), "--font", "2001", "--rect", "0,0,16,12", "--ink",
           "#242323", "--background", "#FFFFFF"},
          "missing.bmp"},
+        {{"learn", image, "--font", "2001", "--rect", "0,0,16,12", "--ink", "#242323",
+          "--background", "#FFFFFF", "--log-folder", folder.file("nowhere")},
+         "nowhere: the folder for DebugLog.txt does not exist"},
         {{"checksum", folder.file("coins.png"), "--rect", "0,0,1,1"}, "--rect"},
         {{"checksum"}, "checksum takes one image"},
     };

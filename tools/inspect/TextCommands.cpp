@@ -98,13 +98,17 @@ int runLearn(const std::vector<std::string>& words) {
     if (const auto folder = args.option("log-folder"))
         setDebugLogFolder(*folder);
     loadImage(s.image); // an unreadable picture is reported before any folder is made
+    // The log would silently lose its lines in a folder that is not there.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(DebugLogFolder(), ec))
+        throw InputError(DebugLogFolder() +
+                         ": the folder for DebugLog.txt does not exist (see --log-folder)");
 
     // Glyph files go where the program's own training mode puts them; the folder is made here so
     // that none are lost.
     const std::filesystem::path prefix = trainingFilePrefix();
     const std::filesystem::path folder =
         std::filesystem::absolute(prefix).lexically_normal().parent_path();
-    std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
         if (!std::filesystem::create_directories(folder, ec) || ec)
             throw InputError(folder.string() + ": cannot create the folder (" + ec.message() + ")");
