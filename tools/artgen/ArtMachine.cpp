@@ -186,7 +186,8 @@ void drawMachine(Image& page) {
                                 120, 16));
     drawLettering(page, "3 STARS WIN THE JACKPOT", 240, 160, {7, 1.4, 0.4},
                   solid(makePixel(236, 210, 230)));
-    drawLettering(page, "TOKENS", 222, O.y + 180, {8, 1.6, 0.8}, solid(makePixel(240, 196, 80)));
+    drawLettering(page, "TOKENS", O.x + 168, O.y + 178, {8, 1.6, 0.8},
+                  solid(makePixel(240, 196, 80)));
     fill(page, rectShape(O.x + 95, O.y + 186, O.x + 242, O.y + 222),
          solid(makePixel(170, 150, 170)));
     fill(page, rectShape(O.x + 97, O.y + 188, O.x + 240, O.y + 220),

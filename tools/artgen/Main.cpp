@@ -30,7 +30,11 @@ const char* const Usage = "usage: artgen [--root DIR]           write every pict
                           "       artgen --check [--root DIR]   compare the tree with what artgen "
                           "draws\n"
                           "       artgen --preview DIR          write pictures for people to "
-                          "look at\n";
+                          "look at\n"
+                          "       artgen --render SCREEN OUT.png [ELEMENT=LOOK | FIELD:TEXT]...\n"
+                          "                                     one screen as the page shows it "
+                          "(no\n"
+                          "                                     looks given: its usual state)\n";
 
 bool readFile(const fs::path& path, std::vector<std::uint8_t>& bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -191,6 +195,35 @@ int preview(const fs::path& dir) {
     return ok ? 0 : 2;
 }
 
+// One screen in a given state: ELEMENT=LOOK shows an element, FIELD:TEXT writes a number.
+int renderScreen(int argc, char** argv, int at) {
+    if (at + 1 >= argc)
+        throw std::invalid_argument("--render needs a screen number and a file name");
+    const Screen& s = screen(std::stoi(argv[at]));
+    SceneState state;
+    if (at + 2 >= argc)
+        state = s.typical;
+    for (int i = at + 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        const std::size_t eq = a.find('='), colon = a.find(':');
+        if (eq != std::string::npos && (colon == std::string::npos || eq < colon))
+            state.looks[a.substr(0, eq)] = a.substr(eq + 1);
+        else if (colon != std::string::npos)
+            state.texts[a.substr(0, colon)] = a.substr(colon + 1);
+        else
+            throw std::invalid_argument("not ELEMENT=LOOK or FIELD:TEXT: " + a);
+    }
+    for (const auto& [element, look] : state.looks)
+        art::look(s.element(element), look); // names the element or look that does not exist
+    for (const auto& [field, text] : state.texts)
+        s.field(field);
+    if (!savePicture(argv[at + 1], render(s, state))) {
+        std::fprintf(stderr, "artgen: cannot write %s\n", argv[at + 1]);
+        return 2;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -205,6 +238,13 @@ int main(int argc, char** argv) {
             root = argv[++i];
         } else if (a == "--preview" && i + 1 < argc) {
             previewDir = argv[++i];
+        } else if (a == "--render") {
+            try {
+                return renderScreen(argc, argv, i + 1);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "artgen: %s\n%s", e.what(), Usage);
+                return 2;
+            }
         } else {
             std::fputs(Usage, a == "--help" ? stdout : stderr);
             return a == "--help" ? 0 : 2;
