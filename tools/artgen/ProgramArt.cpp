@@ -90,7 +90,11 @@ Image makeButton(const std::string& caption, Look look) {
         fill(button, roundRect(4, 3, ButtonWidth - 4, 15, 5), [&button](int x, int y) {
             return mix(button.pixel(x, y), makePixel(255, 255, 255), 46);
         });
-    const TextStyle style{9, 2.0, 0.9};
+    // Long captions close up a little to keep a margin inside the rounded ends.
+    TextStyle style{9, 2.0, 0.9};
+    const double room = 80, width = textWidth(caption, style);
+    if (width > room && caption.size() > 1)
+        style.tracking -= (width - room) / static_cast<double>(caption.size() - 1);
     const Shape lettering =
         textCentred(caption, ButtonWidth / 2.0, ButtonHeight / 2.0 + drop, style);
     if (look != Look::Disabled)
