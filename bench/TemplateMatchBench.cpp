@@ -1,5 +1,6 @@
 // Template search speed beside OpenCV's matchTemplate (TM_SQDIFF and minMaxLoc over the same
-// picture, one thread), both measured in this run. The last lines printed are the ratios.
+// picture, one thread), both measured in this run; the plain scan is measured too, for scale. The
+// last lines printed are the ratios.
 
 #include "platform/Image.h"
 #include "vision/Capture.h"
@@ -176,23 +177,24 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         const std::map<std::string, Times> all = times();
-        std::printf("\nOpenCV matchTemplate time / ours, measured in this run (%s):\n",
+        std::printf("\nTemplate searches beside OpenCV, measured in this run (%s; processor "
+                    "time in microseconds, ratios = their time / ours):\n",
                     m_median.empty() ? "single runs" : "medians");
-        std::printf("  %-58s %12s %12s %8s %8s %12s\n", "", "ours cpu us", "OpenCV cpu", "cpu",
-                    "real", "plain scan");
+        std::printf("  %-58s %10s %12s %14s %14s %14s\n", "", "ours", "OpenCV", "OpenCV (cpu)",
+                    "OpenCV (real)", "plain scan");
         for (const auto& [name, ours] : all) {
-            if (name.rfind("ours/", 0) != 0)
+            if (name.rfind("ours", 0) != 0)
                 continue;
-            const std::string scene = name.substr(name.find('/', 5) + 1);
+            const std::string scene = name.substr(name.find('/') + 1);
             const auto peer = all.find("opencv/" + scene);
             const auto plain = all.find("plain/" + scene);
             if (peer == all.end() || ours.cpu <= 0 || ours.real <= 0)
                 continue;
-            std::printf("  %-58s %12.1f %12.1f %7.0fx %7.0fx", name.c_str(), ours.cpu,
+            std::printf("  %-58s %10.1f %12.1f %13.0fx %13.0fx", name.c_str(), ours.cpu,
                         peer->second.cpu, peer->second.cpu / ours.cpu,
                         peer->second.real / ours.real);
             if (plain != all.end())
-                std::printf(" %11.1fx", plain->second.cpu / ours.cpu);
+                std::printf(" %13.1fx", plain->second.cpu / ours.cpu);
             std::printf("\n");
         }
     }
@@ -240,14 +242,16 @@ int main(int argc, char** argv) {
     };
     const std::vector<const scan::Kernels*> kernelSets = scan::supportedKernels();
     for (const Scene& s : scenes) {
-        benchmark::RegisterBenchmark(("ours/fastest/" + s.name).c_str(), benchOurs, &s, nullptr)
+        // What the program runs: the fastest kernels this processor has.
+        benchmark::RegisterBenchmark(("ours/" + s.name).c_str(), benchOurs, &s, nullptr)
             ->Unit(benchmark::kMicrosecond);
-        // Each kernel set on its own, so the plain x86-64 path shows its speed too.
+        // The slower kernel sets on their own, so that the plain x86-64 path shows its speed too.
         for (const scan::Kernels* kernels : kernelSets)
-            benchmark::RegisterBenchmark(
-                ("ours/" + std::string(kernels->name) + "/" + s.name).c_str(), benchOurs, &s,
-                kernels)
-                ->Unit(benchmark::kMicrosecond);
+            if (kernels != kernelSets.front())
+                benchmark::RegisterBenchmark(
+                    ("ours " + std::string(kernels->name) + "/" + s.name).c_str(), benchOurs, &s,
+                    kernels)
+                    ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("opencv/" + s.name).c_str(), benchOpenCv, &s)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("plain/" + s.name).c_str(), benchPlainScan, &s)

@@ -134,7 +134,7 @@ struct Scenario {
 
 Scenario randomScenario(std::uint32_t seed) {
     Random rnd(seed);
-    const int tolerances[] = {-1, 0, 0, 1, 10, 25, 25, 35, 80, 254, 255, 300};
+    const int tolerances[] = {INT_MIN, -1, 0, 0, 1, 10, 25, 25, 35, 80, 254, 255, 300, INT_MAX};
     const int percents[] = {0, 15, 15, 50, 100, -5, 7};
     Scenario s;
     s.tolerance = rnd.pick(tolerances);
