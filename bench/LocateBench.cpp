@@ -248,8 +248,10 @@ public:
             const double ours = cpu(row.ours), peer = cpu(row.peer);
             if (ours <= 0)
                 continue;
-            std::printf("  %-24s %10.1f us (target %s); OpenCV %10.1f us, %.1fx ours\n", row.ours,
-                        ours, row.target, peer, peer / ours);
+            std::printf("  %-24s %10.1f us (target %s)", row.ours, ours, row.target);
+            if (peer > 0)
+                std::printf("; OpenCV %10.1f us, %.1fx ours", peer, peer / ours);
+            std::printf("\n");
         }
     }
 
