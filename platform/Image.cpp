@@ -17,8 +17,19 @@ Image Image::trueColour(int width, int height, Pixel fill) {
         return image;
     image.m_width = width;
     image.m_height = height;
-    image.m_pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                          fill);
+    image.m_pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
+    return image;
+}
+
+Image Image::trueColourIn(std::shared_ptr<PixelStore> store, int width, int height, Pixel fill) {
+    Image image;
+    if (!validSides(width, height))
+        return image;
+    image.m_width = width;
+    image.m_height = height;
+    image.m_pixels = std::vector<Pixel, PixelAllocator<Pixel>>(
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill,
+        PixelAllocator<Pixel>(std::move(store)));
     return image;
 }
 

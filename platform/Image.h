@@ -2,10 +2,67 @@
 
 #include "platform/Geometry.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace spw {
+
+// Memory that a true-colour image's pixels can live in instead of the heap: the X11 layer grabs the
+// screen straight into a segment it shares with the X server this way. A store backs one image at
+// a time; copies of that image are made in ordinary memory.
+class PixelStore {
+public:
+    virtual ~PixelStore() = default;
+    virtual Pixel* memory() = 0;
+    // In pixels.
+    virtual std::size_t capacity() const = 0;
+
+private:
+    template <class T> friend class PixelAllocator;
+    bool m_lent = false;
+};
+
+// Hands out a store's memory when it is large enough and free, heap memory otherwise. Copies of a
+// container start on the heap; moves take the store along.
+template <class T> class PixelAllocator {
+public:
+    using value_type = T;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+    using propagate_on_container_copy_assignment = std::false_type;
+
+    PixelAllocator() = default;
+    explicit PixelAllocator(std::shared_ptr<PixelStore> store) : m_store(std::move(store)) {}
+    template <class U> PixelAllocator(const PixelAllocator<U>& other) : m_store(other.m_store) {}
+    PixelAllocator select_on_container_copy_construction() const { return {}; }
+
+    T* allocate(std::size_t n) {
+        if (m_store && !m_store->m_lent && n * sizeof(T) <= m_store->capacity() * sizeof(Pixel)) {
+            m_store->m_lent = true;
+            return reinterpret_cast<T*>(m_store->memory());
+        }
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) {
+        if (m_store && m_store->m_lent && p == reinterpret_cast<T*>(m_store->memory())) {
+            m_store->m_lent = false;
+            return;
+        }
+        std::allocator<T>().deallocate(p, n);
+    }
+    PixelStore* store() const { return m_store.get(); }
+
+    template <class U> friend bool operator==(const PixelAllocator& a, const PixelAllocator<U>& b) {
+        return a.m_store == b.m_store;
+    }
+
+private:
+    template <class U> friend class PixelAllocator;
+    std::shared_ptr<PixelStore> m_store;
+};
 
 // The one in-memory picture of the program: a grab, a crop, a template, a two-colour glyph image.
 // It is either true colour (one 32-bit Pixel per pixel, rows top-down, no padding) or an 8-bit
@@ -21,6 +78,10 @@ public:
     // Both factories give an empty image when a side is not in 1..MaxSide.
     static Image trueColour(int width, int height, Pixel fill = 0);
     static Image palette(int width, int height, std::vector<Pixel> entries, std::uint8_t fill = 0);
+    // A true-colour image whose pixels live in the store (on the heap when the store is too small
+    // or already backs another image).
+    static Image trueColourIn(std::shared_ptr<PixelStore> store, int width, int height,
+                              Pixel fill = 0);
 
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -48,6 +109,13 @@ public:
     const std::uint8_t* indexRow(int y) const { return m_indices.data() + index(0, y); }
     std::uint8_t* indexRow(int y) { return m_indices.data() + index(0, y); }
     const std::vector<Pixel>& paletteEntries() const { return m_palette; }
+    // The store this image's pixels live in, or null for heap memory.
+    PixelStore* pixelStore() const {
+        return !m_pixels.empty() && m_pixels.get_allocator().store() != nullptr &&
+                       m_pixels.data() == m_pixels.get_allocator().store()->memory()
+                   ? m_pixels.get_allocator().store()
+                   : nullptr;
+    }
 
     // A true-colour copy (palette images are looked up; true-colour images are copied as they are).
     Image toTrueColour() const;
@@ -67,7 +135,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     bool m_palettised = false;
-    std::vector<Pixel> m_pixels;
+    std::vector<Pixel, PixelAllocator<Pixel>> m_pixels;
     std::vector<std::uint8_t> m_indices;
     std::vector<Pixel> m_palette;
 };

@@ -29,19 +29,24 @@ int channel(unsigned long value, unsigned long mask) {
     return static_cast<int>(((value & mask) >> shift) * 255 / maximum);
 }
 
+// Grabs of this many pixels or more into a new image give it pixels of its own in a shared segment
+// (1 MB): worth a segment's set-up when the image is grabbed into again.
+constexpr std::size_t OwnSegmentPixels = 256 * 1024;
+
 } // namespace
 
-ShmSegment::ShmSegment(XConnection& connection, std::size_t bytes)
+ShmSegment::ShmSegment(const std::shared_ptr<XConnection>& connection, std::size_t bytes)
     : m_connection(connection), m_size(bytes) {
     m_info.shmid = -1;
     m_info.shmaddr = nullptr;
     m_info.readOnly = False;
 }
 
-std::unique_ptr<ShmSegment> ShmSegment::create(XConnection& connection, std::size_t bytes) {
-    if (bytes == 0 || connection.lost())
+std::shared_ptr<ShmSegment> ShmSegment::create(const std::shared_ptr<XConnection>& connection,
+                                               std::size_t bytes) {
+    if (bytes == 0 || connection->lost())
         return nullptr;
-    std::unique_ptr<ShmSegment> segment(new ShmSegment(connection, bytes));
+    std::shared_ptr<ShmSegment> segment(new ShmSegment(connection, bytes));
     XShmSegmentInfo& info = segment->m_info;
     info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (info.shmid < 0)
@@ -51,19 +56,21 @@ std::unique_ptr<ShmSegment> ShmSegment::create(XConnection& connection, std::siz
         return nullptr;
     info.shmaddr = static_cast<char*>(address);
     // A server on another machine, or in another IPC namespace, refuses the segment here.
-    ErrorTrap trap(connection);
-    if (!XShmAttach(connection.display(), &info) || trap.failed())
+    ErrorTrap trap(*connection);
+    if (!XShmAttach(connection->display(), &info) || trap.failed())
         return nullptr;
-    segment->m_serverAttached = true;
+    segment->m_attachedTo = connection.get();
     shmctl(info.shmid, IPC_RMID, nullptr);
     segment->m_removed = true;
     return segment;
 }
 
 ShmSegment::~ShmSegment() {
-    if (m_serverAttached && !m_connection.lost()) {
-        ErrorTrap trap(m_connection);
-        XShmDetach(m_connection.display(), &m_info);
+    // Once the connection is closed the server has let go of the segment by itself.
+    if (const auto connection = m_connection.lock();
+        connection && m_attachedTo != nullptr && !connection->lost()) {
+        ErrorTrap trap(*connection);
+        XShmDetach(connection->display(), &m_info);
         trap.failed();
     }
     if (m_info.shmaddr != nullptr)
@@ -72,13 +79,20 @@ ShmSegment::~ShmSegment() {
         shmctl(m_info.shmid, IPC_RMID, nullptr);
 }
 
-ScreenGrabber::ScreenGrabber(XConnection& connection, bool useSharedMemory)
-    : m_connection(connection) {
-    Display* d = connection.display();
-    m_visual = DefaultVisual(d, connection.screen());
-    m_depth = DefaultDepth(d, connection.screen());
+bool ShmSegment::attachedTo(const XConnection& connection) const {
+    return m_attachedTo == &connection && !m_connection.expired();
+}
+
+ScreenGrabber::ScreenGrabber(std::shared_ptr<XConnection> connection, bool useSharedMemory)
+    : m_connection(std::move(connection)) {
+    Display* d = m_connection->display();
+    m_visual = DefaultVisual(d, m_connection->screen());
+    m_depth = DefaultDepth(d, m_connection->screen());
     m_shared = useSharedMemory && XShmQueryExtension(d);
-    m_screen = connection.rootSize();
+    m_screen = m_connection->rootSize();
+    const XImageHeaderPtr probe(XCreateImage(d, m_visual, static_cast<unsigned>(m_depth), ZPixmap,
+                                             0, nullptr, 1, 1, 32, 0));
+    m_pixelLayout = probe && storedAsPixels(*probe);
 }
 
 ScreenGrabber::~ScreenGrabber() = default;
@@ -90,19 +104,30 @@ bool ScreenGrabber::grab(const Rect& r, Image& out) {
         out = Image();
         return false;
     }
-    if (out.isPalette() || out.width() != width || out.height() != height)
-        out = Image::trueColour(static_cast<int>(width), static_cast<int>(height));
+    const auto count = static_cast<std::size_t>(width * height);
+    if (out.isPalette() || out.width() != width || out.height() != height) {
+        // A large image gets its pixels in a segment of its own, so that grabbing into it again
+        // needs no copy; a small one is copied from the scratch segment.
+        std::shared_ptr<ShmSegment> segment;
+        if (m_shared && m_pixelLayout && count >= OwnSegmentPixels)
+            segment = newSegment(count * sizeof(Pixel));
+        out = segment ? Image::trueColourIn(std::move(segment), static_cast<int>(width),
+                                            static_cast<int>(height))
+                      : Image::trueColour(static_cast<int>(width), static_cast<int>(height));
+    }
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         const long x0 = std::max<long>(r.left, 0), y0 = std::max<long>(r.top, 0);
         const long x1 = std::min<long>(r.right, m_screen.width - 1L);
         const long y1 = std::min<long>(r.bottom, m_screen.height - 1L);
         const bool whole = x0 == r.left && y0 == r.top && x1 == r.right && y1 == r.bottom;
+        if (whole && grabDirect(r.left, r.top, out))
+            return true;
         // What lies off the screen reads black; a grab that fails leaves everything black.
         if (!whole)
-            std::fill_n(out.pixels(), static_cast<std::size_t>(width * height), Pixel{0});
+            std::fill_n(out.pixels(), count, Pixel{0});
         if (x0 > x1 || y0 > y1)
-            return !m_connection.lost();
+            return !m_connection->lost();
         const int x = static_cast<int>(x0), y = static_cast<int>(y0);
         const int w = static_cast<int>(x1 - x0 + 1), h = static_cast<int>(y1 - y0 + 1);
         const int outX = static_cast<int>(x0 - r.left), outY = static_cast<int>(y0 - r.top);
@@ -110,52 +135,72 @@ bool ScreenGrabber::grab(const Rect& r, Image& out) {
             grabPlain(x, y, w, h, out, outX, outY))
             return true;
         // The screen may have changed its size since it was last read; read it and try again.
-        const Size now = m_connection.rootSize();
+        const Size now = m_connection->rootSize();
         if (now == m_screen)
             break;
         m_screen = now;
     }
-    std::fill_n(out.pixels(), static_cast<std::size_t>(width * height), Pixel{0});
+    std::fill_n(out.pixels(), count, Pixel{0});
     return false;
 }
 
-XImage* ScreenGrabber::sharedImage(int width, int height) {
-    if (m_sharedImage && m_sharedImage->width == width && m_sharedImage->height == height)
-        return m_sharedImage.get();
-    m_sharedImage.reset();
-    Display* d = m_connection.display();
-    XShmSegmentInfo placeholder{};
-    XImageHeaderPtr image(XShmCreateImage(d, m_visual, static_cast<unsigned>(m_depth), ZPixmap,
-                                          nullptr, &placeholder, static_cast<unsigned>(width),
-                                          static_cast<unsigned>(height)));
-    if (!image)
+std::shared_ptr<ShmSegment> ScreenGrabber::newSegment(std::size_t bytes) {
+    auto segment = ShmSegment::create(m_connection, bytes);
+    // The server cannot share memory with this process: every later grab goes through the socket.
+    if (!segment)
+        m_shared = false;
+    return segment;
+}
+
+XImageHeaderPtr ScreenGrabber::sharedHeader(ShmSegment& segment, int width, int height) {
+    XImageHeaderPtr image(XShmCreateImage(
+        m_connection->display(), m_visual, static_cast<unsigned>(m_depth), ZPixmap, nullptr,
+        &segment.info(), static_cast<unsigned>(width), static_cast<unsigned>(height)));
+    if (!image ||
+        static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height) >
+            segment.size())
         return nullptr;
-    const auto bytes =
-        static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height);
-    // A segment large enough for this grab is kept; a larger one replaces it.
-    if (!m_segment || m_segment->size() < bytes) {
-        m_segment.reset();
-        m_segment = ShmSegment::create(m_connection, bytes);
-        if (!m_segment) {
-            // The server cannot share memory with this process: every later grab goes through
-            // the socket.
-            m_shared = false;
-            return nullptr;
-        }
-    }
-    image->data = m_segment->data();
-    image->obdata = reinterpret_cast<char*>(&m_segment->info());
-    m_sharedImage = std::move(image);
-    return m_sharedImage.get();
+    image->data = segment.info().shmaddr;
+    return image;
+}
+
+bool ScreenGrabber::grabDirect(int x, int y, Image& out) {
+    auto* segment = dynamic_cast<ShmSegment*>(out.pixelStore());
+    if (!m_shared || !m_pixelLayout || segment == nullptr || !segment->attachedTo(*m_connection))
+        return false;
+    const XImageHeaderPtr image = sharedHeader(*segment, out.width(), out.height());
+    if (!image)
+        return false;
+    ErrorTrap trap(*m_connection);
+    return XShmGetImage(m_connection->display(), m_connection->root(), image.get(), x, y,
+                        AllPlanes) &&
+           !trap.failed();
 }
 
 bool ScreenGrabber::grabShared(int x, int y, int width, int height, Image& out, int outX,
                                int outY) {
-    XImage* image = sharedImage(width, height);
-    if (image == nullptr)
-        return false;
-    ErrorTrap trap(m_connection);
-    if (!XShmGetImage(m_connection.display(), m_connection.root(), image, x, y, AllPlanes) ||
+    XImageHeaderPtr image;
+    if (m_scratch)
+        image = sharedHeader(*m_scratch, width, height);
+    if (!image) {
+        // A scratch segment large enough for this grab is kept; a larger one replaces it.
+        m_scratch.reset();
+        const XImageHeaderPtr sizing(XCreateImage(
+            m_connection->display(), m_visual, static_cast<unsigned>(m_depth), ZPixmap, 0, nullptr,
+            static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0));
+        if (!sizing)
+            return false;
+        m_scratch = newSegment(static_cast<std::size_t>(sizing->bytes_per_line) *
+                               static_cast<std::size_t>(height));
+        if (!m_scratch)
+            return false;
+        image = sharedHeader(*m_scratch, width, height);
+        if (!image)
+            return false;
+    }
+    ErrorTrap trap(*m_connection);
+    if (!XShmGetImage(m_connection->display(), m_connection->root(), image.get(), x, y,
+                      AllPlanes) ||
         trap.failed())
         return false;
     copyInto(*image, out, outX, outY);
@@ -163,10 +208,10 @@ bool ScreenGrabber::grabShared(int x, int y, int width, int height, Image& out, 
 }
 
 bool ScreenGrabber::grabPlain(int x, int y, int width, int height, Image& out, int outX, int outY) {
-    if (m_connection.lost())
+    if (m_connection->lost())
         return false;
-    ErrorTrap trap(m_connection);
-    const XImagePtr image(XGetImage(m_connection.display(), m_connection.root(), x, y,
+    ErrorTrap trap(*m_connection);
+    const XImagePtr image(XGetImage(m_connection->display(), m_connection->root(), x, y,
                                     static_cast<unsigned>(width), static_cast<unsigned>(height),
                                     AllPlanes, ZPixmap));
     if (!image || trap.failed())
@@ -209,10 +254,10 @@ void ScreenGrabber::copyInto(const XImage& image, Image& out, int outX, int outY
     std::vector<XColor> colours(static_cast<std::size_t>(std::max(entries, 1)));
     for (int i = 0; i < entries; ++i)
         colours[static_cast<std::size_t>(i)].pixel = static_cast<unsigned long>(i);
-    Display* d = m_connection.display();
+    Display* d = m_connection->display();
     {
-        ErrorTrap trap(m_connection);
-        XQueryColors(d, DefaultColormap(d, m_connection.screen()), colours.data(), entries);
+        ErrorTrap trap(*m_connection);
+        XQueryColors(d, DefaultColormap(d, m_connection->screen()), colours.data(), entries);
         trap.failed();
     }
     for (int row = 0; row < height; ++row) {

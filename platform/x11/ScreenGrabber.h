@@ -31,38 +31,45 @@ struct XImageHeaderDestroyer {
 };
 using XImageHeaderPtr = std::unique_ptr<XImage, XImageHeaderDestroyer>;
 
-// A System V shared-memory segment that this process and the X server both have attached. The
-// segment is marked for removal as soon as both sides hold it, so it never outlives the two.
-class ShmSegment {
+// A System V shared-memory segment that this process and the X server both have attached. It is
+// marked for removal as soon as both sides hold it, so it never outlives the two. As a PixelStore
+// it can hold an image's pixels, which the server then writes straight into; such an image may
+// outlive the connection, and the segment then only lets go of its own mapping.
+class ShmSegment : public PixelStore {
 public:
     // Null when the segment cannot be made or the server refuses to attach it.
-    static std::unique_ptr<ShmSegment> create(XConnection& connection, std::size_t bytes);
+    static std::shared_ptr<ShmSegment> create(const std::shared_ptr<XConnection>& connection,
+                                              std::size_t bytes);
     // Detaches from the server (while the connection lives), then from this process.
-    ~ShmSegment();
+    ~ShmSegment() override;
     ShmSegment(const ShmSegment&) = delete;
     ShmSegment& operator=(const ShmSegment&) = delete;
 
     XShmSegmentInfo& info() { return m_info; }
-    char* data() const { return m_info.shmaddr; }
     std::size_t size() const { return m_size; }
+    bool attachedTo(const XConnection& connection) const;
+
+    Pixel* memory() override { return reinterpret_cast<Pixel*>(m_info.shmaddr); }
+    std::size_t capacity() const override { return m_size / sizeof(Pixel); }
 
 private:
-    ShmSegment(XConnection& connection, std::size_t bytes);
+    ShmSegment(const std::shared_ptr<XConnection>& connection, std::size_t bytes);
 
-    XConnection& m_connection;
+    std::weak_ptr<XConnection> m_connection;
+    const XConnection* m_attachedTo = nullptr;
     XShmSegmentInfo m_info{};
     std::size_t m_size = 0;
-    bool m_serverAttached = false;
     bool m_removed = false;
 };
 
 // Grabs rectangles of the root window, that is what the screen shows, into true-colour images.
-// MIT-SHM lets the server write the pixels straight into memory this process shares; without it
-// (a remote server, the extension missing or refusing the segment) the pixels come through the
-// socket with XGetImage.
+// MIT-SHM lets the server write the pixels into memory this process shares: a large grab into a
+// new image makes that image's pixels a shared segment, so the next grab of the same size into it
+// costs the server's copy alone. Without MIT-SHM (a remote server, the extension missing or
+// refusing the segment) the pixels come through the socket with XGetImage.
 class ScreenGrabber {
 public:
-    ScreenGrabber(XConnection& connection, bool useSharedMemory);
+    ScreenGrabber(std::shared_ptr<XConnection> connection, bool useSharedMemory);
     ~ScreenGrabber();
     ScreenGrabber(const ScreenGrabber&) = delete;
     ScreenGrabber& operator=(const ScreenGrabber&) = delete;
@@ -76,16 +83,20 @@ private:
     // Grabs the on-screen rectangle (x, y, width, height) into `out` at (outX, outY).
     bool grabShared(int x, int y, int width, int height, Image& out, int outX, int outY);
     bool grabPlain(int x, int y, int width, int height, Image& out, int outX, int outY);
+    // The whole of `out` straight from the server, when its pixels are a segment of ours.
+    bool grabDirect(int x, int y, Image& out);
     void copyInto(const XImage& image, Image& out, int outX, int outY) const;
-    // The reusable image header over the segment, for grabs of width x height.
-    XImage* sharedImage(int width, int height);
+    XImageHeaderPtr sharedHeader(ShmSegment& segment, int width, int height);
+    std::shared_ptr<ShmSegment> newSegment(std::size_t bytes);
 
-    XConnection& m_connection;
+    std::shared_ptr<XConnection> m_connection;
     Visual* m_visual = nullptr;
     int m_depth = 0;
     bool m_shared = false;
-    std::unique_ptr<ShmSegment> m_segment;
-    XImageHeaderPtr m_sharedImage;
+    // Whether the server's pixels are laid out as Pixels, so that they can be used as they come.
+    bool m_pixelLayout = false;
+    // The segment that grabs into images of other memory go through first.
+    std::shared_ptr<ShmSegment> m_scratch;
     // The screen's size as last seen; read again when a grab fails (the screen may have changed).
     Size m_screen;
 };

@@ -48,8 +48,8 @@ std::vector<KeySym> keysymsFor(Key key) {
 
 } // namespace
 
-XDesktop::XDesktop(std::unique_ptr<XConnection> connection, const X11Options& options)
-    : m_connection(std::move(connection)), m_grabber(*m_connection, options.sharedMemory) {}
+XDesktop::XDesktop(std::shared_ptr<XConnection> connection, const X11Options& options)
+    : m_connection(std::move(connection)), m_grabber(m_connection, options.sharedMemory) {}
 
 XDesktop::~XDesktop() = default;
 

@@ -15,7 +15,7 @@ namespace spw::x11 {
 // The window operations are in XDesktopWindows.cpp, the rest in XDesktop.cpp.
 class XDesktop final : public X11Desktop {
 public:
-    XDesktop(std::unique_ptr<XConnection> connection, const X11Options& options);
+    XDesktop(std::shared_ptr<XConnection> connection, const X11Options& options);
     ~XDesktop() override;
 
     // --- windows ------------------------------------------------------------------------------
@@ -84,7 +84,7 @@ private:
     void collectDescendants(Window window, std::vector<WindowId>& out, int depth);
     void sync();
 
-    std::unique_ptr<XConnection> m_connection;
+    std::shared_ptr<XConnection> m_connection;
     ScreenGrabber m_grabber;
 };
 

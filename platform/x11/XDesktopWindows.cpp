@@ -14,7 +14,7 @@ namespace spw::x11 {
 namespace {
 
 // How long activation and resizing wait for the window manager to carry them out.
-constexpr auto WindowManagerPatience = std::chrono::milliseconds(500);
+constexpr auto WindowManagerPatience = std::chrono::milliseconds(1000);
 
 // Deeper window trees than this are not followed (a guard against a tree that changes under us).
 constexpr int MaxTreeDepth = 64;

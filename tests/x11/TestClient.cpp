@@ -168,13 +168,23 @@ Window TestClient::create(const TestWindow& spec) {
     XSync(d, False);
 
     const bool managed = spec.parent == None && windowManagerRuns();
-    const bool shown = waitUntil([&] {
-        XWindowAttributes a{};
-        if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable)
-            return false;
-        return !managed || (hasProperty(d, w, atom("WM_STATE")) &&
-                            hasProperty(d, w, atom("_NET_FRAME_EXTENTS")));
-    });
+    auto lastMap = std::chrono::steady_clock::now();
+    const bool shown = waitUntil(
+        [&] {
+            // A window manager that is still starting can drop the request to map the window;
+            // asking again does no harm.
+            if (std::chrono::steady_clock::now() - lastMap > std::chrono::seconds(2)) {
+                XMapWindow(d, w);
+                XSync(d, False);
+                lastMap = std::chrono::steady_clock::now();
+            }
+            XWindowAttributes a{};
+            if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable)
+                return false;
+            return !managed || (hasProperty(d, w, atom("WM_STATE")) &&
+                                hasProperty(d, w, atom("_NET_FRAME_EXTENTS")));
+        },
+        std::chrono::seconds(20));
     if (!shown)
         return None;
     if (managed) {

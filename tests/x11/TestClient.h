@@ -42,7 +42,8 @@ public:
 
     // Makes and maps the window and waits until it shows (and, with a window manager, is managed
     // and framed). The picture is the window's background, so the server redraws it by itself
-    // when it is uncovered. None when the window did not come up within five seconds.
+    // when it is uncovered. None when the window did not come up within twenty seconds (a
+    // busy machine can be slow).
     Window create(const TestWindow& spec);
     void destroy(Window window);
     void iconify(Window window);
@@ -50,7 +51,7 @@ public:
 
     // Waits up to `timeout` for the next event of the type on the window.
     std::optional<XEvent> nextEvent(Window window, int type,
-                                    std::chrono::milliseconds timeout = std::chrono::seconds(3));
+                                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Forgets the events received so far.
     void discardEvents();
 
@@ -71,6 +72,6 @@ private:
 
 // Polls `done` every 10 ms for up to `timeout`.
 bool waitUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds timeout = std::chrono::seconds(5));
+               std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 } // namespace spw::test

@@ -252,16 +252,41 @@ TEST_F(WithWindowManager, GrabMatchesTheWindowsPicturePixelForPixel) {
     }
 }
 
-TEST_F(WithWindowManager, GrabsOfTheSameSizeReuseTheImage) {
-    const Window w = create({100, 120, 400, 320}, test::noise(300, 200, 3));
-    ASSERT_NE(w, None);
-    Image grab = Image::palette(300, 200, {0});
-    ASSERT_TRUE(m_desktop->grabScreen(insideGrabRect(w), grab));
-    EXPECT_FALSE(grab.isPalette()) << "a palette image is replaced by a true-colour one";
-    const Pixel* memory = grab.pixels();
-    ASSERT_TRUE(m_desktop->grabScreen(insideGrabRect(w), grab));
-    EXPECT_EQ(grab.pixels(), memory);
-    EXPECT_EQ(grab, test::noise(300, 200, 3));
+TEST_F(WithWindowManager, GrabsIntoTheSameImageKeepItsMemoryAndSeeTheScreenAnew) {
+    // A small grab is copied into ordinary memory; a large one gets pixels the server writes into.
+    for (const Size size : {Size{300, 200}, Size{640, 480}}) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        const Rect place{100, 100, 100 + size.width, 100 + size.height};
+        const Window first = create(place, test::noise(size.width, size.height, 1));
+        ASSERT_NE(first, None);
+        std::string error;
+        auto desktop = openX11Desktop(nullptr, error);
+        ASSERT_TRUE(desktop) << error;
+        const Rect rect = insideGrabRect(first);
+
+        Image grab = Image::palette(size.width, size.height, {0});
+        ASSERT_TRUE(desktop->grabScreen(rect, grab));
+        EXPECT_FALSE(grab.isPalette()) << "a palette image is replaced by a true-colour one";
+        EXPECT_EQ(grab, test::noise(size.width, size.height, 1));
+        const Pixel* memory = grab.pixels();
+
+        // Another picture takes the place; the next grab sees it, in the same memory.
+        const Window second = create(place, test::noise(size.width, size.height, 2));
+        ASSERT_NE(second, None);
+        ASSERT_EQ(insideGrabRect(second), rect);
+        ASSERT_TRUE(desktop->grabScreen(rect, grab));
+        EXPECT_EQ(grab.pixels(), memory);
+        EXPECT_EQ(grab, test::noise(size.width, size.height, 2));
+
+        // The image outlives the desktop it was grabbed on, and copies of it are its own.
+        Image copy = grab;
+        desktop.reset();
+        EXPECT_EQ(grab, test::noise(size.width, size.height, 2));
+        copy.setPixel(0, 0, makePixel(1, 2, 3));
+        EXPECT_EQ(grab.pixel(0, 0), test::noise(size.width, size.height, 2).pixel(0, 0));
+        m_client->destroy(second);
+        m_client->destroy(first);
+    }
 }
 
 TEST_F(WithWindowManager, GrabShowsWhatCoversTheWindow) {
