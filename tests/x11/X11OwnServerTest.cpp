@@ -98,10 +98,10 @@ TEST(WithoutWindowManager, WhatLiesOffTheScreenReadsBlack) {
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            Image grab;
+            // Grabbed into an image of the size that holds something else: nothing of it stays.
+            Image grab = Image::trueColour(c.grab.right - c.grab.left + 1,
+                                           c.grab.bottom - c.grab.top + 1, makePixel(255, 0, 255));
             ASSERT_TRUE(desktop->grabScreen(c.grab, grab));
-            ASSERT_EQ(grab.width(), c.grab.right - c.grab.left + 1);
-            ASSERT_EQ(grab.height(), c.grab.bottom - c.grab.top + 1);
             for (int y = 0; y < grab.height(); ++y)
                 for (int x = 0; x < grab.width(); ++x) {
                     const int sx = c.grab.left + x, sy = c.grab.top + y;
