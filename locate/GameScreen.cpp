@@ -5,6 +5,7 @@
 #include "locate/WindowDiscovery.h"
 #include "play/Engine.h"
 #include "play/MouseInput.h"
+#include "play/PlayStateMachine.h"
 #include "vision/Capture.h"
 
 namespace spw {
@@ -42,11 +43,13 @@ void resetLocationState() {
     g_location = LocationState{};
 }
 
-GameScreen::GameScreen() = default;
+// The player's rank picture lives from one run to the next in its file.
+GameScreen::GameScreen() {
+    loadRankImage();
+}
 
-// FIXME: the player's rank picture is loaded on construction and saved on destruction by the play
-// state machine, which joins this class later.
 GameScreen::~GameScreen() {
+    saveRankImage();
     clearWindowSnapshot();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/Desktop.h"
+#include "play/Engine.h"
 #include "vision/TextRecog.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace spw {
 
@@ -74,6 +76,47 @@ public:
     const Rect& spotRect(int spot) const { return m_spotRects.at(static_cast<std::size_t>(spot)); }
     Rect& spotRect(int spot) { return m_spotRects.at(static_cast<std::size_t>(spot)); }
 
+    // --- the screen detectors --------------------------------------------------------------------
+    // Each looks for its templates in its spot's rectangle of the current grab and answers 'X'
+    // (found) or '.'. Those of spots 1, 4, 8, 15 and 16 move the spot's rectangle onto the button
+    // found, until the next location. MatchTolerance is 0 again when they return.
+    char DetectSpot0();
+    char DetectSpot1();
+    char DetectSpot2();
+    char DetectSpot3();
+    char DetectSpot4();
+    char DetectSpot5();
+    char DetectSpot6();
+    char DetectSpot7();
+    char DetectSpot8();
+    char DetectSpot13();
+    char DetectSpot15();
+    char DetectSpot16();
+    char DetectSpot22();
+    // Replace targetList1..3 with the centre of every occurrence of the list's templates in the
+    // area (window coordinates, right and bottom inclusive), in the order found.
+    void CollectTargetList1(const Rect& area);
+    void CollectTargetList2(const Rect& area);
+    void CollectTargetList3(const Rect& area);
+    // The numbers the game shows, read with the glyph recogniser; 0 when nothing legible is there.
+    std::int32_t ReadBet(const Rect& rect);
+    std::int32_t ReadCoins();
+    std::int32_t ReadTokens();
+    // At least two reddish pixels where the game shows its red marker.
+    bool HasRedMarker();
+
+    // --- the play state machine ------------------------------------------------------------------
+    // Locates the game, runs the detectors of the screen showing and answers the screen action
+    // string (24 characters). Keeps the engine's point lists in step with the screen and steers the
+    // bet. While the user holds the primary button it answers the previous string.
+    std::string Step();
+    // Plays the engine's answer for the latest step as clicks on the game. Always true.
+    bool PlayActions(const ActionList& codes);
+    // Keeps a picture of the area (window coordinates) for the display panel.
+    void SetDisplayRegion(const Rect& rect);
+    // Takes the picture of every spot marked 'X' that has none yet.
+    void SnapshotSpots(const std::string& actions);
+
 protected:
     // Locate in its two halves around the grab. beginLocation does everything up to the grab and
     // answers false when the call is already decided (with `answer` set); searchGrab searches the
@@ -84,6 +127,8 @@ protected:
     };
     bool beginLocation(LocationCall& call, bool& answer);
     bool searchGrab(const LocationCall& call);
+    // Step after its location: `located` is what Locate answered.
+    std::string stepOnLocation(bool located);
 
 private:
     void keepBrowserFitted(std::uint32_t now);

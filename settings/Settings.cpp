@@ -172,6 +172,29 @@ bool saveSettings(const Settings& values, CConfig& config) {
     return config.writeEntries(entries);
 }
 
+std::vector<SettingReading> describeSettings(const CConfig& config) {
+    const Settings values = readSettings(config);
+    // No value can hold a line break, so one stands for a key the file lacks.
+    constexpr std::string_view Absent = "\n";
+    std::vector<SettingReading> readings;
+    for (const Key& key : keys()) {
+        SettingReading reading{key.section, key.name, {}, {}};
+        std::visit(
+            [&](auto member) {
+                using Value = std::remove_cvref_t<decltype(values.*member)>;
+                if constexpr (std::is_same_v<Value, std::string>)
+                    reading.loaded = values.*member;
+                else
+                    reading.loaded = std::to_string(static_cast<int>(values.*member));
+            },
+            key.field);
+        if (std::string stored = config.getString(key.section, key.name, Absent); stored != Absent)
+            reading.stored = std::move(stored);
+        readings.push_back(std::move(reading));
+    }
+    return readings;
+}
+
 // --- where the files are -------------------------------------------------------------------------
 
 std::string executableFolder() {

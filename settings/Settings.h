@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace spw {
 
@@ -57,6 +59,18 @@ void loadSettings(const CConfig& config);
 // cannot carry.
 bool saveSettings(const Settings& values);
 bool saveSettings(const Settings& values, CConfig& config);
+
+// One key of a settings file as a load reads it, for a person checking a hand-edited file.
+struct SettingReading {
+    std::string_view section;
+    std::string_view key;
+    // The value the program goes by after the load rules, written as a save would write it.
+    std::string loaded;
+    // The file's own text for the key; nothing when the file lacks it.
+    std::optional<std::string> stored;
+};
+// Every key, in load order, read from the config's file.
+std::vector<SettingReading> describeSettings(const CConfig& config);
 
 // --- where the files are -----------------------------------------------------------------------
 
