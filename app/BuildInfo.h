@@ -1,0 +1,33 @@
+#pragma once
+
+// The addresses and texts that belong to a build of Spinwright rather than to its code: the edition
+// it serves, where its links lead and what its About box says. Change them here and nowhere else.
+
+namespace spw::build {
+
+inline constexpr const char* ProgramName = "Spinwright 1.1";
+// Follows the program's name in the window's caption and in the About box.
+inline constexpr const char* EditionLabel = " Portal Edition";
+// The game portal's name, the one item of the "Rooms" menu.
+inline constexpr const char* PortalName = "Lucky Harbour Games";
+
+inline constexpr const char* gamePageAddress =
+    "https://games.luckyharbour.example/slots/spinwright";
+inline constexpr const char* makerSiteAddress = "https://www.spinwright.example/";
+inline constexpr const char* contactPageAddress = "https://www.spinwright.example/support";
+inline constexpr const char* featureRequestAddress = "https://www.spinwright.example/ideas";
+// Opened by "Instructions" when no README came with the program.
+inline constexpr const char* instructionsAddress = "https://www.spinwright.example/help";
+
+inline constexpr const char* websiteLinkText = "www.spinwright.example";
+inline constexpr const char* supportAddressText = "support@spinwright.example";
+inline constexpr const char* copyrightText =
+    "Copyright \u00A9 2024 Spinwright Software.\nAll rights reserved.";
+inline constexpr const char* legalWarningText =
+    "Warning: this computer program is protected by copyright law. Unauthorised reproduction or "
+    "distribution of this program, or any portion of it, will be prosecuted.";
+inline constexpr const char* trademarkText =
+    "Lucky Harbour Games and the names of other game services are trademarks of their respective "
+    "owners. Spinwright is not affiliated with them.";
+
+} // namespace spw::build

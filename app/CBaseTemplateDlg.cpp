@@ -1,0 +1,264 @@
+#include "app/CBaseTemplateDlg.h"
+
+#include "app/BuildInfo.h"
+#include "app/Sound.h"
+#include "locate/WindowDiscovery.h"
+#include "platform/Desktop.h"
+#include "play/MouseInput.h"
+#include "settings/Config.h"
+#include "settings/Settings.h"
+#include "skin/QtImage.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QWindow>
+
+namespace spw {
+
+namespace {
+
+constexpr int MainDialogTemplate = 102;
+constexpr int SkinBitmap = 156;
+constexpr int WindowIcon = 128;
+constexpr int TrayIconId = 1;
+
+constexpr QSize ButtonSize(99, 34);
+constexpr QPoint ShowHintPosition(11, 236);
+constexpr QPoint PlayHintPosition(11, 271);
+constexpr QPoint AutoPlayPosition(118, 236);
+constexpr QPoint CollapsePosition(118, 271);
+
+// The display panel covers the skin's dark DISPLAY area; on a high-resolution screen it takes the
+// slightly larger place the sizing rule gives it.
+constexpr QRect PanelPlace(8, 11, 212, 179);
+constexpr QRect HighResolutionPanelPlace(8, 11, 220, 180);
+
+} // namespace
+
+std::optional<QSize> highResolutionWindowSize(int dpi, QSize skin) {
+    if (dpi <= 96)
+        return std::nullopt;
+    const double heightFactor = dpi <= 120 ? 1.18 : dpi <= 144 ? 1.21 : 1.39;
+    return QSize(static_cast<int>(skin.width() * 1.03),
+                 static_cast<int>(skin.height() * heightFactor));
+}
+
+CBaseTemplateDlg::CBaseTemplateDlg(std::unique_ptr<PlayCore> game, QWidget* parent,
+                                   MainWindowOptions options)
+    : CSkinDialog(MainDialogTemplate, SkinBitmap, parent), m_options(std::move(options)),
+      m_game(std::move(game)), m_display(std::make_unique<TandemDisplay>(*m_game, client())),
+      m_icon(iconPixmap(WindowIcon)), m_timers([this](int id) { onTimer(id); }) {
+    setWindowTitle(QString::fromUtf8(build::ProgramName) + QString::fromUtf8(build::EditionLabel));
+    // A normal top-level window with caption, system menu, minimise and close boxes, and a fixed
+    // size: it shows in the taskbar and is never maximised.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    m_display->setGeometry(PanelPlace);
+    buildMenus();
+    setRankPicture([this] { return m_game->rankImage(); });
+
+    connect(&autoPlayButton(), &QAbstractButton::clicked, this, [this] { toggleAutoPlay(); });
+    connect(&showHintButton(), &QAbstractButton::clicked, this, [this] { onShowHint(); });
+    connect(&playHintButton(), &QAbstractButton::clicked, this, [this] { onPlayHint(); });
+    connect(&collapseButton(), &QAbstractButton::clicked, this, [this] { onCollapseExpand(); });
+}
+
+CBaseTemplateDlg::~CBaseTemplateDlg() {
+    if (m_tray)
+        m_tray->hide();
+    // The window is gone: discovery may take any window again.
+    if (mainWindowHandle() == static_cast<WindowId>(internalWinId()))
+        setMainWindowHandle(0);
+}
+
+std::string CBaseTemplateDlg::settingsPath() const {
+    return m_options.settingsPath.empty() ? settingsFilePath() : m_options.settingsPath;
+}
+
+void CBaseTemplateDlg::OnInitDialog() {
+    CSkinDialog::OnInitDialog();
+    // The native window exists from here on, so its id and its stacking can be set.
+    const auto nativeId = static_cast<WindowId>(winId());
+    setWindowIcon(m_icon);
+    seedRandom(static_cast<std::uint32_t>(desktop().calendarTime()));
+    loadSettings(CConfig(settingsPath()));
+    applyAlwaysOnTop();
+    playStartupSound();
+    m_clockEnabled = false;
+    m_stepReady = true;
+    setSlotText(2, QStringLiteral("Spins: 0"), true);
+    setSlotText(4, QStringLiteral("Coins: 0"), true);
+
+    // Discovery skips this window, so the program never takes itself for the game.
+    setMainWindowHandle(nativeId);
+    if (m_options.useTray && QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_tray = new QSystemTrayIcon(m_icon, this);
+        m_tray->setToolTip(QStringLiteral("Spinwright"));
+        connect(m_tray, &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) {
+                    onTrayMessage(TrayIconId, reason);
+                });
+    }
+
+    layoutButtons();
+    applyHighResolution();
+    m_timers.start(TIMER_MONITOR, 500);
+    m_timers.start(TIMER_CLOCK_ENABLE, 60'000);
+    m_initialised = true;
+}
+
+int CBaseTemplateDlg::DoModal() {
+    if (!m_initialised)
+        OnInitDialog();
+    return exec();
+}
+
+void CBaseTemplateDlg::layoutButtons() {
+    showHintButton().setGeometry(QRect(ShowHintPosition, ButtonSize));
+    playHintButton().setGeometry(QRect(PlayHintPosition, ButtonSize));
+    autoPlayButton().setGeometry(QRect(AutoPlayPosition, ButtonSize));
+    collapseButton().setGeometry(QRect(CollapsePosition, ButtonSize));
+    for (CBitmapBtn* button :
+         {&showHintButton(), &playHintButton(), &autoPlayButton(), &collapseButton()})
+        button->update();
+}
+
+void CBaseTemplateDlg::applyHighResolution() {
+    int dpi = m_options.dpi;
+    if (dpi == 0) {
+        const QScreen* shownOn = screen();
+        dpi = shownOn ? static_cast<int>(shownOn->logicalDotsPerInchX() +
+                                         shownOn->logicalDotsPerInchY()) /
+                            2
+                      : 96;
+    }
+    const QImage skin = bitmapImage(SkinBitmap);
+    const auto outer = highResolutionWindowSize(dpi, skin.isNull() ? QSize(227, 328) : skin.size());
+    if (!outer)
+        return;
+    m_display->setGeometry(HighResolutionPanelPlace);
+    // The rule gives the outer size, frame included; Qt sizes the inside.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    setWindowSize(*outer - frame);
+}
+
+void CBaseTemplateDlg::applyAlwaysOnTop() {
+    const bool onTop = settings().alwaysOnTop;
+    // Through the native window, so that Qt does not make a new one (and the window keeps its
+    // id, which discovery holds); the widget's own flags are brought in line without that.
+    if (QWindow* native = windowHandle())
+        native->setFlag(Qt::WindowStaysOnTopHint, onTop);
+    overrideWindowFlags(onTop ? windowFlags() | Qt::WindowStaysOnTopHint
+                              : windowFlags() & ~Qt::WindowStaysOnTopHint);
+    if (onTop && isVisible()) {
+        raise();
+        activateWindow();
+    }
+}
+
+bool CBaseTemplateDlg::alwaysOnTopApplied() const {
+    const QWindow* native = windowHandle();
+    return native && native->flags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void CBaseTemplateDlg::playStartupSound() {
+    const Settings& values = settings();
+    if (!values.playSoundOnStart || values.soundFile.empty())
+        return;
+    playSoundFile(resolveAgainstFolder(executableFolder(), values.soundFile));
+}
+
+// --- collapse and expand
+// --------------------------------------------------------------------------
+
+void CBaseTemplateDlg::onCollapseExpand() {
+    m_skinOffsetY = COLLAPSE_DELTA;
+    const QSize outer = size();
+    const bool collapse = m_expandedFlag == 1;
+    const int shift = collapse ? -COLLAPSE_DELTA : COLLAPSE_DELTA;
+    m_display->setVisible(!collapse);
+    for (CBitmapBtn* button :
+         {&autoPlayButton(), &showHintButton(), &playHintButton(), &collapseButton()}) {
+        button->move(button->pos() + QPoint(0, shift));
+        button->update();
+    }
+    setWindowSize(QSize(outer.width(), outer.height() + shift));
+    if (collapse) {
+        showHintButton().setEnabled(false);
+        collapseButton().setText(QStringLiteral("Expand"));
+        m_expandedFlag = 0;
+    } else {
+        // During automatic play Show Hint stays disabled.
+        if (!m_autoPlayOn)
+            showHintButton().setEnabled(true);
+        collapseButton().setText(QStringLiteral("Collapse"));
+        m_expandedFlag = 1;
+    }
+    setExpandedLook(m_expandedFlag == 1);
+}
+
+// --- the tray
+// -------------------------------------------------------------------------------------
+
+int CBaseTemplateDlg::onTrayMessage(int iconId, QSystemTrayIcon::ActivationReason reason) {
+    if (iconId != TrayIconId)
+        return 0;
+    if (reason == QSystemTrayIcon::Context) {
+        const QPoint cursor = QCursor::pos();
+        activateWindow();
+        // The menu's bottom-right corner sits at the pointer.
+        m_trayMenu->adjustSize();
+        m_trayMenu->popup(cursor - QPoint(m_trayMenu->width(), m_trayMenu->height()));
+    } else if (reason == QSystemTrayIcon::DoubleClick) {
+        restoreFromTray();
+        raise();
+        activateWindow();
+    }
+    return 0;
+}
+
+void CBaseTemplateDlg::hideToTray() {
+    // Without a notification area there is nowhere to come back from: the window stays minimised.
+    if (!m_tray)
+        return;
+    hide();
+    m_tray->show();
+}
+
+void CBaseTemplateDlg::restoreFromTray() {
+    showNormal();
+    if (m_tray)
+        m_tray->hide();
+}
+
+bool CBaseTemplateDlg::trayIconShown() const {
+    return m_tray && m_tray->isVisible();
+}
+
+void CBaseTemplateDlg::changeEvent(QEvent* event) {
+    CSkinDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && settings().minimizeToTray &&
+        m_tray)
+        m_timers.start(TIMER_TRAY_HIDE, 100);
+}
+
+void CBaseTemplateDlg::closeEvent(QCloseEvent* event) {
+    if (m_tray)
+        m_tray->hide();
+    event->accept();
+    // Ends the modal run also when the window is hidden in the tray, where the dialog's own
+    // close handling would not.
+    done(QDialog::Rejected);
+}
+
+void CBaseTemplateDlg::reject() {
+    if (m_tray)
+        m_tray->hide();
+    CSkinDialog::reject();
+}
+
+} // namespace spw

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "app/PlayCore.h"
+#include "app/Statistics.h"
+#include "app/WindowTimers.h"
+#include "skin/CSkinDialog.h"
+#include "skin/TandemDisplay.h"
+
+#include <QIcon>
+#include <QSystemTrayIcon>
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QMenu;
+class QMenuBar;
+
+namespace spw {
+
+// The main window's timers.
+enum TimerId : int {
+    TIMER_TRAY_HIDE = 103,
+    TIMER_MONITOR = 104,
+    TIMER_AUTOPLAY = 105,
+    TIMER_PLAY_TIME = 106,
+    TIMER_CLOCK = 107,
+    TIMER_CLOCK_ENABLE = 108,
+    TIMER_KEEP_FOCUS = 109,
+    TIMER_HINT_WAIT = 110,
+    TIMER_PLAY_WAIT = 112,
+};
+
+// The shortening of the window when it collapses to its button row.
+constexpr int COLLAPSE_DELTA = 232;
+
+// What a main window is made with besides its game. The program takes every default.
+struct MainWindowOptions {
+    // The settings file; empty for the program's own.
+    std::string settingsPath;
+    // The screen's dots per inch for the sizing rule; 0 asks the screen.
+    int dpi = 0;
+    // Whether to use the desktop's notification area when it has one.
+    bool useTray = true;
+};
+
+// The outer size of the window on a screen of more than 96 dots per inch, from the skin's size;
+// none at 96 or less, where the window keeps its natural size.
+std::optional<QSize> highResolutionWindowSize(int dpi, QSize skin);
+
+// The program's one window: the skinned dialog with the display panel, the four command buttons,
+// the status line and the statistics, the menu bar and the tray icon. Its timers drive everything
+// the program does on its own; see onTimer.
+class CBaseTemplateDlg : public CSkinDialog {
+    Q_OBJECT
+public:
+    explicit CBaseTemplateDlg(std::unique_ptr<PlayCore> game = nullptr, QWidget* parent = nullptr,
+                              MainWindowOptions options = {});
+    ~CBaseTemplateDlg() override;
+
+    // Sets the window up: icons, display panel, settings, random numbers, always-on-top, start-up
+    // sound, texts, button layout, sizing and the first timers. DoModal runs it first.
+    void OnInitDialog() override;
+    // Runs the window modally until it is closed; answers the dialog's result.
+    int DoModal();
+
+    // --- the window ---------------------------------------------------------------------------
+    void onCollapseExpand();
+    // Tray icon events of icon `iconId` (the program's is 1).
+    int onTrayMessage(int iconId, QSystemTrayIcon::ActivationReason reason);
+    void restoreFromTray();
+    bool trayIconShown() const;
+
+    // --- timers and play modes ----------------------------------------------------------------
+    void toggleAutoPlay();
+    void onShowHint();
+    void onPlayHint();
+    void onTimer(int id);
+    void monitorTick();
+    void autoPlayStep();
+    void armPlayTimer();
+
+    // --- status and statistics ----------------------------------------------------------------
+    void updateStatistics(const std::string& actions);
+    const PlayStatistics& statistics() const { return m_statistics; }
+
+    // --- menu commands ------------------------------------------------------------------------
+    void onOptions();
+    void onAbout();
+    void onGamePage();
+    void onRequestFeature();
+    void onWebsite();
+    void onInstructions();
+    void onBugReport();
+
+    // --- state, for the program's own tests ---------------------------------------------------
+    bool autoPlayOn() const { return m_autoPlayOn; }
+    bool playHintMode() const { return m_playHintMode; }
+    bool stepReady() const { return m_stepReady; }
+    bool clockEnabled() const { return m_clockEnabled; }
+    bool refocusPending() const { return m_refocusPending; }
+    bool alwaysOnTopApplied() const;
+    WindowTimers& timers() { return m_timers; }
+    TandemDisplay& display() { return *m_display; }
+    PlayCore& game() { return *m_game; }
+    QMenuBar* menuBar() const { return m_menuBar; }
+    QMenu* trayMenu() const { return m_trayMenu; }
+
+    // Escape: the window ends at once, without the close handling.
+    void reject() override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void applyAlwaysOnTop();
+    void playStartupSound();
+    void layoutButtons();
+    void applyHighResolution();
+    void hideToTray();
+    void holdToStop();
+    void setModes(bool autoPlayOn, bool playHintMode);
+    void setStatus(const char* text);
+    std::uint32_t playPeriod() const;
+    bool cursorOverAutoPlayButton();
+    std::string settingsPath() const;
+
+    MainWindowOptions m_options;
+    // Declared in this order so that the display panel goes first, then the game screen object
+    // (which writes the rank picture back), then the engine.
+    std::unique_ptr<PlayCore> m_game;
+    std::unique_ptr<TandemDisplay> m_display;
+    QIcon m_icon;
+    bool m_clockEnabled = false;
+    bool m_stepReady = true;
+    std::time_t m_autoPlayStart = 0;
+
+    // The mode flags the play state machine reads.
+    bool m_autoPlayOn = false;
+    bool m_playHintMode = false;
+    std::uint32_t m_playHintStartTick = 0;
+
+    // The hold-to-stop rule and the keep-focus timer.
+    Point m_holdReference{0, 0};
+    std::uint32_t m_lastActivityTick = 0;
+    bool m_holdRuleStarted = false;
+    bool m_refocusPending = false;
+
+    PlayStatistics m_statistics;
+    WindowTimers m_timers;
+    QMenuBar* m_menuBar = nullptr;
+    QSystemTrayIcon* m_tray = nullptr;
+    QMenu* m_trayMenu = nullptr;
+    bool m_initialised = false;
+};
+
+} // namespace spw

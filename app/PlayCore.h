@@ -1,0 +1,45 @@
+#pragma once
+
+#include "play/Engine.h"
+#include "skin/TandemDisplay.h"
+
+#include <cstdint>
+#include <string>
+
+namespace spw {
+
+// Everything the main window asks of the game and of the move engine, in one place. The program's
+// own (LivePlayCore) is one GameScreen and one Engine; the window's tests play a scripted game
+// through the same door.
+class PlayCore : public PanelPictures {
+public:
+    // --- where the game is -------------------------------------------------------------------
+    // Looks afresh; answers whether the game is located now.
+    virtual bool Locate() = 0;
+    virtual bool IsWindowFound() = 0;
+    // From the last location, without looking.
+    virtual bool IsLocated() = 0;
+    virtual bool IsGameForeground() = 0;
+    virtual void BringGameToFront() = 0;
+    // The browser's zoom still waits to be reset (the searching text is then in lower case).
+    virtual bool zoomResetPending() = 0;
+
+    // --- one look and one play ---------------------------------------------------------------
+    // The screen action string: always 24 characters, blank when the game was not located.
+    virtual std::string Step() = 0;
+    virtual bool PlayActions(const ActionList& codes) = 0;
+    // The coin balance the game shows, 0 when nothing legible is there.
+    virtual int ReadCoins() = 0;
+    virtual bool HasRedMarker() = 0;
+
+    // --- the engine --------------------------------------------------------------------------
+    virtual ActionList nextMove(const std::string& actions) = 0;
+    virtual bool engineBusy() = 0;
+
+    // --- the mode the window is in, for the play state machine -------------------------------
+    virtual void publishModes(bool autoPlayOn, bool playHintMode) = 0;
+    // The player's rank label captured from the game, or null.
+    virtual const Image* rankImage() const = 0;
+};
+
+} // namespace spw

@@ -1,0 +1,54 @@
+#include "app/Statistics.h"
+
+#include "app/PlayCore.h"
+
+#include <cstdio>
+
+namespace spw {
+
+namespace {
+// The screen-7 green start button and the screen-8 play-again button: a spin has been played.
+constexpr std::size_t GreenButtonSpot = 13;
+constexpr std::size_t PlayAgainSpot = 16;
+
+bool offered(const std::string& actions, std::size_t spot) {
+    return spot < actions.size() && actions[spot] == 'X';
+}
+} // namespace
+
+bool PlayStatistics::update(const std::string& actions, PlayCore& game) {
+    if (!offered(actions, PlayAgainSpot) && !offered(actions, GreenButtonSpot)) {
+        if (game.IsGameForeground())
+            m_coinsArmed = true;
+        return false;
+    }
+    if (!m_coinsArmed)
+        return false;
+    if (m_coinBaseline == 0)
+        m_coinBaseline = game.ReadCoins();
+    const int coins = game.ReadCoins();
+    if (coins == 0)
+        return false;
+    if (coins != m_coinBaseline && !game.HasRedMarker())
+        ++m_spinCount;
+    // Wrapping arithmetic: a misread balance near the limits must not be undefined behaviour.
+    m_coinTotal =
+        static_cast<int>(static_cast<unsigned>(m_coinTotal) +
+                         (static_cast<unsigned>(coins) - static_cast<unsigned>(m_coinBaseline)));
+    m_coinBaseline = coins;
+    return true;
+}
+
+std::string PlayStatistics::spinsText() const {
+    char text[32];
+    std::snprintf(text, sizeof text, "Spins: %d", m_spinCount);
+    return text;
+}
+
+std::string PlayStatistics::coinsText() const {
+    char text[32];
+    std::snprintf(text, sizeof text, "Coins: %d", m_coinTotal);
+    return text;
+}
+
+} // namespace spw

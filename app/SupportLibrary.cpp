@@ -1,0 +1,156 @@
+#include "app/SupportLibrary.h"
+
+#include "app/BuildInfo.h"
+#include "app/Links.h"
+#include "settings/Settings.h"
+#include "vision/BmpFile.h"
+
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace spw {
+
+namespace {
+
+WindowClassSetter& classSetter() {
+    static WindowClassSetter setter;
+    return setter;
+}
+
+// The README beside the program, or two folders up from it (the executable in a build folder of
+// the source tree).
+QString readmePath() {
+    const QString folder = QString::fromStdString(executableFolder());
+    for (const QString& candidate :
+         {folder + "/README.md", folder + "/../README.md", folder + "/../../README.md"})
+        if (QFileInfo(candidate).isFile())
+            return QFileInfo(candidate).canonicalFilePath();
+    return {};
+}
+
+} // namespace
+
+void setWindowClassSetter(WindowClassSetter setter) {
+    classSetter() = std::move(setter);
+}
+
+void RequestAFeature() {
+    openAddress(QString::fromUtf8(build::featureRequestAddress));
+}
+
+void HelpFile() {
+    const QString readme = readmePath();
+    openAddress(readme.isEmpty() ? QString::fromUtf8(build::instructionsAddress)
+                                 : QUrl::fromLocalFile(readme).toString());
+}
+
+void Forum() {
+    openAddress(QString::fromUtf8(build::makerSiteAddress));
+}
+
+void BugReport(const char* origin, QWidget* owner) {
+    BugReportDialog dialog(origin ? origin : "", settingsFolder(), owner);
+    dialog.exec();
+}
+
+std::string saveBugReport(const std::string& folder, const std::string& origin,
+                          const std::string& contact, const std::string& text, std::time_t when) {
+    if (folder.empty() || !makeSettingsFolder(folder))
+        return {};
+    std::tm parts{};
+    localtime_r(&when, &parts);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
+    char date[64];
+    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &parts);
+
+    std::string path;
+    for (int n = 1; n < 1000; ++n) {
+        path = folder + "/bug-report-" + stamp + (n == 1 ? "" : "-" + std::to_string(n)) + ".txt";
+        std::error_code error;
+        if (!std::filesystem::exists(path, error))
+            break;
+    }
+    const std::string report = std::string(build::ProgramName) + build::EditionLabel +
+                               " bug report\nDate: " + date + "\nFrom: " + origin +
+                               "\nContact: " + contact + "\n\n" + text + "\n";
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(report.data()), report.size());
+    return writeFileAtomically(path, bytes) ? path : std::string();
+}
+
+BugReportDialog::BugReportDialog(std::string origin, std::string folder, QWidget* owner)
+    : QDialog(owner), m_origin(std::move(origin)), m_folder(std::move(folder)) {
+    setWindowTitle(QString::fromUtf8(BugReportTitle));
+    resize(420, 320);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* intro = new QLabel(
+        QStringLiteral("Tell us what went wrong: what you did, what you expected and what "
+                       "Spinwright did instead."),
+        this);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+    m_report = new QPlainTextEdit(this);
+    layout->addWidget(m_report, 1);
+    layout->addWidget(
+        new QLabel(QStringLiteral("Your e-mail address, if we may ask you more:"), this));
+    m_contact = new QLineEdit(this);
+    layout->addWidget(m_contact);
+    m_status = new QLabel(this);
+    m_status->setWordWrap(true);
+    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_status);
+
+    auto* buttons = new QDialogButtonBox(this);
+    m_send = buttons->addButton(QStringLiteral("Save report"), QDialogButtonBox::AcceptRole);
+    m_close = buttons->addButton(QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
+    connect(m_send, &QPushButton::clicked, this, [this] { onSend(); });
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    m_send->setEnabled(false);
+    connect(m_report, &QPlainTextEdit::textChanged, this, [this] {
+        m_send->setEnabled(m_savedPath.empty() && !m_report->toPlainText().trimmed().isEmpty());
+    });
+
+    // The class is set before the window is first shown, when the window manager reads it.
+    if (classSetter())
+        classSetter()(static_cast<WindowId>(winId()), BugReportClass);
+}
+
+BugReportDialog::~BugReportDialog() = default;
+
+QString BugReportDialog::statusText() const {
+    return m_status->text();
+}
+
+void BugReportDialog::onSend() {
+    if (m_report->toPlainText().trimmed().isEmpty())
+        return;
+    const std::string path =
+        saveBugReport(m_folder, m_origin, m_contact->text().toStdString(),
+                      m_report->toPlainText().toStdString(), desktop().calendarTime());
+    if (path.empty()) {
+        // The text stays in the window, so the user can copy it or try again.
+        m_status->setText(QStringLiteral("The report could not be saved in %1. Your text is still "
+                                         "here: copy it, or try again.")
+                              .arg(QString::fromStdString(m_folder)));
+        return;
+    }
+    m_savedPath = path;
+    m_status->setText(
+        QStringLiteral("Thank you. The report was saved as %1.").arg(QString::fromStdString(path)));
+    m_send->setEnabled(false);
+    m_report->setReadOnly(true);
+    m_contact->setReadOnly(true);
+    m_close->setText(QStringLiteral("Close"));
+}
+
+} // namespace spw

@@ -1,0 +1,325 @@
+// The main window's timers and play modes: monitoring, automatic play, Show Hint and Play Hint,
+// the play-time limit, the clock, keeping the game in front, and the waits for the engine.
+
+#include "app/CBaseTemplateDlg.h"
+
+#include "platform/Desktop.h"
+#include "play/MouseInput.h"
+#include "settings/Settings.h"
+
+#include <QApplication>
+
+#include <ctime>
+
+namespace spw {
+
+namespace {
+
+constexpr std::uint32_t MonitorPeriod = 500;
+constexpr std::uint32_t FirstAutoPlayTick = 500;
+constexpr std::uint32_t PlaySpeedUnit = 301;
+constexpr std::uint32_t ClockPeriod = 1000;
+constexpr std::uint32_t KeepFocusPeriod = 500;
+constexpr std::uint32_t KeepFocusGrace = 3000;
+constexpr std::uint32_t EnginePollPeriod = 20;
+// A play hint that finds nothing to do gives up after this long.
+constexpr std::uint32_t PlayHintTimeout = 3000;
+// Holding the button still for this long stops automatic play.
+constexpr std::uint32_t HoldToStopTime = 3000;
+constexpr float HoldStillDistance = 15.0f;
+// Switching automatic play on moves the pointer off the AutoPlay button, so that the hold rule
+// does not see the click that started it as a hold.
+constexpr int CursorLiftOnStart = 25;
+
+constexpr std::size_t GreenButtonSpot = 13;
+constexpr std::size_t PlayAgainSpot = 16;
+
+// The play-time limits by the "PlayTime:" setting: 1, 2, 4, 8, 16 and 24 hours; 6 is none.
+constexpr std::uint32_t PlayTimeLimits[] = {3'600'000,  7'200'000,  14'400'000,
+                                            28'800'000, 57'600'000, 86'400'000};
+constexpr int NoPlayTimeLimit = 6;
+
+bool chosenPointSet(const ChosenPoints& points) {
+    return points.point0.x > -1 && points.point0.y > -1;
+}
+
+} // namespace
+
+std::uint32_t CBaseTemplateDlg::playPeriod() const {
+    return static_cast<std::uint32_t>(settings().playSpeed) * PlaySpeedUnit;
+}
+
+void CBaseTemplateDlg::setModes(bool autoPlayOn, bool playHintMode) {
+    m_autoPlayOn = autoPlayOn;
+    m_playHintMode = playHintMode;
+    m_game->publishModes(m_autoPlayOn, m_playHintMode);
+}
+
+void CBaseTemplateDlg::setStatus(const char* text) {
+    setSlotText(0, QString::fromUtf8(text), true);
+}
+
+// --- the three commands
+// ---------------------------------------------------------------------------
+
+void CBaseTemplateDlg::toggleAutoPlay() {
+    if (!m_autoPlayOn && !m_game->Locate()) {
+        // A switch-on that fails leaves no play-hint request behind for the next one.
+        if (m_playHintMode)
+            setModes(false, false);
+        return;
+    }
+    const bool on = !m_autoPlayOn;
+    setModes(on, on && m_playHintMode);
+
+    Desktop& d = desktop();
+    if (on) {
+        if (!m_playHintMode) {
+            const Point cursor = d.cursorPos();
+            d.setCursorPos({cursor.x, cursor.y - CursorLiftOnStart});
+        }
+        m_timers.start(TIMER_AUTOPLAY, FirstAutoPlayTick);
+        armPlayTimer();
+        m_autoPlayStart = d.calendarTime();
+        m_timers.start(TIMER_CLOCK, ClockPeriod);
+    } else {
+        m_timers.stop(TIMER_AUTOPLAY);
+        m_timers.stop(TIMER_PLAY_TIME);
+        m_timers.stop(TIMER_CLOCK);
+    }
+
+    Settings& values = settings();
+    if (values.playTime < NoPlayTimeLimit && !values.alwaysPlayAgain)
+        values.alwaysPlayAgain = true;
+
+    if (on) {
+        if (!m_game->IsGameForeground())
+            m_game->BringGameToFront();
+        m_timers.start(TIMER_KEEP_FOCUS, KeepFocusPeriod);
+    } else {
+        m_timers.stop(TIMER_KEEP_FOCUS);
+    }
+    setAutoPlayLook(m_autoPlayOn);
+}
+
+void CBaseTemplateDlg::armPlayTimer() {
+    const int playTime = settings().playTime;
+    if (playTime >= 0 && playTime < NoPlayTimeLimit)
+        m_timers.start(TIMER_PLAY_TIME, PlayTimeLimits[playTime]);
+    else if (playTime == NoPlayTimeLimit)
+        m_timers.stop(TIMER_PLAY_TIME);
+}
+
+void CBaseTemplateDlg::onShowHint() {
+    if (!m_game->IsLocated() || m_autoPlayOn || !m_stepReady)
+        return;
+    const std::string actions = m_game->Step();
+    m_display->setActionString(actions);
+    updateStatistics(actions);
+    const ActionList answer = m_game->nextMove(actions);
+    if (m_game->engineBusy())
+        m_timers.start(TIMER_HINT_WAIT, EnginePollPeriod);
+    else
+        m_display->showActions(answer);
+}
+
+void CBaseTemplateDlg::onPlayHint() {
+    if (!m_game->IsLocated() || m_autoPlayOn || !m_stepReady)
+        return;
+    m_playHintStartTick = desktop().tickCount();
+    setModes(m_autoPlayOn, true);
+    toggleAutoPlay();
+}
+
+// --- the timers
+// -----------------------------------------------------------------------------------
+
+void CBaseTemplateDlg::onTimer(int id) {
+    switch (id) {
+    case TIMER_TRAY_HIDE:
+        m_timers.stop(id);
+        hideToTray();
+        break;
+
+    case TIMER_MONITOR:
+        m_timers.stop(id);
+        // While the user writes a bug report the program holds still.
+        if (desktop().findTopLevelWindow("libBRDlg", "Send Bug Report") == 0) {
+            if (m_game->IsLocated() || m_game->Locate())
+                monitorTick();
+            else if (!m_game->IsWindowFound())
+                setStatus("Game Not Found");
+            else if (!m_game->IsLocated())
+                setStatus(m_game->zoomResetPending() ? "searching for game area"
+                                                     : "Searching for game area");
+        }
+        m_timers.start(id, MonitorPeriod);
+        break;
+
+    case TIMER_AUTOPLAY:
+        m_timers.stop(id);
+        if (m_stepReady)
+            autoPlayStep();
+        // A game window that went away ends automatic play (if the step has not already).
+        if (!m_game->IsWindowFound() && m_autoPlayOn)
+            toggleAutoPlay();
+        holdToStop();
+        if (m_autoPlayOn)
+            m_timers.start(id, playPeriod());
+        break;
+
+    case TIMER_PLAY_TIME:
+        m_timers.stop(id);
+        // In memory only: the settings file keeps the user's choice.
+        settings().alwaysPlayAgain = false;
+        break;
+
+    case TIMER_CLOCK:
+        if (m_clockEnabled) {
+            // The elapsed time shown as a time of day: 25 hours read 01:00:00.
+            const std::time_t elapsed = desktop().calendarTime() - m_autoPlayStart;
+            std::tm parts{};
+            gmtime_r(&elapsed, &parts);
+            char text[16];
+            std::strftime(text, sizeof text, "%H:%M:%S", &parts);
+            setSlotText(1, QString::fromLatin1(text), true);
+        }
+        break;
+
+    case TIMER_CLOCK_ENABLE:
+        m_timers.stop(id);
+        m_clockEnabled = true;
+        break;
+
+    case TIMER_KEEP_FOCUS:
+        m_timers.stop(id);
+        if (m_game->IsGameForeground() || IsPrimaryButtonDown()) {
+            m_timers.start(id, KeepFocusPeriod);
+        } else if (m_refocusPending) {
+            m_game->BringGameToFront();
+            m_refocusPending = false;
+            m_timers.start(id, KeepFocusPeriod);
+        } else {
+            // Give the user a moment in the other window before taking the focus back.
+            m_refocusPending = true;
+            m_timers.start(id, KeepFocusGrace);
+        }
+        break;
+
+    case TIMER_HINT_WAIT:
+        if (m_game->engineBusy())
+            break;
+        m_timers.stop(id);
+        {
+            const std::string actions = m_game->Step();
+            if (chosenPointSet(m_game->chosenPoints())) {
+                m_display->setActionString(actions);
+                m_display->showActions({ACTION_CHOSEN_POINTS});
+            }
+        }
+        break;
+
+    case TIMER_PLAY_WAIT:
+        if (m_game->engineBusy())
+            break;
+        m_timers.stop(id);
+        // The step refreshes the spot rectangles and the pictures; its string is not needed.
+        m_game->Step();
+        if (chosenPointSet(m_game->chosenPoints())) {
+            if (m_autoPlayOn)
+                m_game->PlayActions({ACTION_CHOSEN_POINTS});
+            if (m_playHintMode && m_autoPlayOn)
+                toggleAutoPlay();
+        }
+        m_stepReady = true;
+        if (m_autoPlayOn)
+            m_timers.start(TIMER_AUTOPLAY, playPeriod());
+        break;
+
+    default:
+        break;
+    }
+}
+
+void CBaseTemplateDlg::monitorTick() {
+    if (!m_autoPlayOn) {
+        const std::string actions = m_game->Step();
+        updateStatistics(actions);
+        m_display->setActionString(actions);
+        if (settings().alwaysHint)
+            m_display->showActions(m_game->nextMove(actions));
+    }
+    if (m_game->engineBusy())
+        setStatus("Thinking...");
+    else if (m_autoPlayOn)
+        setStatus("Playing...");
+    else
+        setStatus("Monitoring game...");
+}
+
+void CBaseTemplateDlg::autoPlayStep() {
+    const std::string actions = m_game->Step();
+    updateStatistics(actions);
+    m_display->setActionString(actions);
+
+    const auto offered = [&](std::size_t spot) {
+        return spot < actions.size() && actions[spot] == 'X';
+    };
+    if (!settings().alwaysPlayAgain && (offered(PlayAgainSpot) || offered(GreenButtonSpot))) {
+        toggleAutoPlay();
+        return;
+    }
+
+    m_stepReady = false;
+    const ActionList answer = m_game->nextMove(actions);
+    if (m_game->engineBusy()) {
+        m_timers.start(TIMER_PLAY_WAIT, EnginePollPeriod);
+        return;
+    }
+    m_stepReady = m_game->PlayActions(answer);
+    // The clicks pumped the event queue: the user may have switched automatic play off meanwhile.
+    if (m_playHintMode && m_autoPlayOn &&
+        (!answer.empty() || desktop().tickCount() - m_playHintStartTick >= PlayHintTimeout))
+        toggleAutoPlay();
+}
+
+void CBaseTemplateDlg::holdToStop() {
+    Desktop& d = desktop();
+    if (!m_holdRuleStarted) {
+        m_holdRuleStarted = true;
+        m_lastActivityTick = d.tickCount();
+    }
+    if (IsPrimaryButtonDown() && m_autoPlayOn) {
+        const Point cursor = d.cursorPos();
+        if (PointDistance(m_holdReference, cursor) > HoldStillDistance) {
+            m_holdReference = cursor;
+            m_lastActivityTick = d.tickCount();
+        }
+        if (d.tickCount() - m_lastActivityTick >= HoldToStopTime && !cursorOverAutoPlayButton())
+            toggleAutoPlay();
+    } else {
+        // Movement while holding is measured from where the pointer was at the last tick with the
+        // button up, so a hold that starts still counts from that tick.
+        m_holdReference = d.cursorPos();
+        m_lastActivityTick = d.tickCount();
+    }
+}
+
+bool CBaseTemplateDlg::cursorOverAutoPlayButton() {
+    // A hold on the AutoPlay button is left to the button's own click.
+    const Point cursor = desktop().cursorPos();
+    const QPoint at(cursor.x, cursor.y);
+    return QApplication::widgetAt(at) == &autoPlayButton();
+}
+
+// --- statistics
+// -----------------------------------------------------------------------------------
+
+void CBaseTemplateDlg::updateStatistics(const std::string& actions) {
+    if (!m_statistics.update(actions, *m_game))
+        return;
+    setSlotText(2, QString::fromStdString(m_statistics.spinsText()), true);
+    setSlotText(4, QString::fromStdString(m_statistics.coinsText()), true);
+}
+
+} // namespace spw

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "settings/Settings.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+
+namespace spw {
+
+// The "Program options" dialog: every setting of the settings file, shown from the settings in
+// memory and written to the file only by OK. Default puts the default values into the controls;
+// Cancel changes nothing. A few controls are hidden, but their values are loaded and saved like
+// the others.
+class CProgramOptions : public QDialog {
+    Q_OBJECT
+public:
+    // `settingsPath` empty: the program's settings file.
+    explicit CProgramOptions(QWidget* parent = nullptr, std::string settingsPath = {});
+    ~CProgramOptions() override;
+
+    // The settings in memory into the controls, with the enabled states that follow from them.
+    void loadControls();
+    void onDefault();
+    // Saves, makes the engine analyse afresh and closes with OK. When the file cannot be written
+    // the user is told so and the dialog stays open, so that no choice is lost.
+    void onOK();
+    void onPlaySound();
+    void onBrowse();
+    void onSoundToggle();
+    void onPlayAgainToggle();
+    void onPlayTimeChange();
+    void onSpeedScroll();
+
+    // What the controls hold, as a settings record (the keys the dialog does not show keep their
+    // values from memory).
+    Settings valuesFromControls() const;
+    QString speedCaption() const;
+
+    // The controls, by their roles.
+    QCheckBox* alwaysOnTop() const { return m_alwaysOnTop; }
+    QCheckBox* alwaysHint() const { return m_alwaysHint; }
+    QCheckBox* minimizeToTray() const { return m_minimizeToTray; }
+    QCheckBox* alwaysPlayAgain() const { return m_alwaysPlayAgain; }
+    QComboBox* playTimeList() const { return m_playTimeList; }
+    QCheckBox* playSoundOnStart() const { return m_playSound; }
+    QLineEdit* soundFileField() const { return m_soundFile; }
+    QPushButton* playButton() const { return m_playButton; }
+    QPushButton* browseButton() const { return m_browseButton; }
+    QRadioButton* useAllRadio() const { return m_useAll; }
+    QRadioButton* reserveRadio() const { return m_reserve; }
+    QGroupBox* speedGroup() const { return m_speedGroup; }
+    QSlider* speedSlider() const { return m_speedSlider; }
+    QComboBox* betList() const { return m_betList; }
+    QComboBox* choiceList() const { return m_choiceList; }
+    QCheckBox* refillBucket() const { return m_refill; }
+    QCheckBox* lowerStakes() const { return m_lowerStakes; }
+    QCheckBox* stockpileMode() const { return m_stockpile; }
+    QComboBox* rankList() const { return m_rankList; }
+    QPushButton* okButton() const { return m_ok; }
+    QPushButton* defaultButton() const { return m_default; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+    // Replaces the file-open dialog of the browse button (tests answer with a path, or an empty
+    // text for a cancelled dialog); an empty function puts the system's dialog back.
+    static void setSoundFileChooser(std::function<QString(QWidget* parent)> chooser);
+
+private:
+    void build();
+
+    std::string m_settingsPath;
+    // Members in the order of the dialog: lists, buttons, slider, then the exchanged values.
+    QComboBox* m_betList = nullptr;
+    QComboBox* m_choiceList = nullptr;
+    QPushButton* m_browseButton = nullptr;
+    QPushButton* m_playButton = nullptr;
+    QSlider* m_speedSlider = nullptr;
+    QComboBox* m_playTimeList = nullptr;
+    QCheckBox* m_alwaysOnTop = nullptr;
+    QCheckBox* m_alwaysHint = nullptr;
+    QCheckBox* m_minimizeToTray = nullptr;
+    QCheckBox* m_alwaysPlayAgain = nullptr;
+    QCheckBox* m_playSound = nullptr;
+    QLineEdit* m_soundFile = nullptr;
+    QCheckBox* m_lowerStakes = nullptr;
+    QCheckBox* m_refill = nullptr;
+    QCheckBox* m_stockpile = nullptr;
+    QComboBox* m_rankList = nullptr;
+
+    QGroupBox* m_speedGroup = nullptr;
+    QRadioButton* m_useAll = nullptr;
+    QRadioButton* m_reserve = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_default = nullptr;
+    QPushButton* m_cancel = nullptr;
+    bool m_previousPlayAgain = false;
+};
+
+} // namespace spw

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+namespace spw {
+
+// Painting through an off-screen picture: made at the start of a paint event, it hands out a
+// painter on a picture of the widget's size, and when it goes out of scope it copies that picture
+// to the widget in one piece. Whatever is drawn in between never shows half-done.
+class CBufferDC {
+public:
+    explicit CBufferDC(QWidget& window);
+    ~CBufferDC();
+    CBufferDC(const CBufferDC&) = delete;
+    CBufferDC& operator=(const CBufferDC&) = delete;
+
+    // Every drawing call made through this painter goes to the off-screen picture.
+    QPainter& painter() { return m_memory; }
+    QRect clientRect() const { return m_client; }
+
+private:
+    QWidget& m_window;
+    QRect m_client;
+    QImage m_buffer;
+    QPainter m_memory;
+};
+
+} // namespace spw

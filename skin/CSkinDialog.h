@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/Image.h"
+#include "skin/CBitmapBtn.h"
+
+#include <QDialog>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QMenuBar;
+
+namespace spw {
+
+class SkinClient;
+
+// A dialog whose client area wears a skin: painted from one bitmap, with four picture buttons and
+// six text slots painted straight onto it. The window keeps its ordinary frame and caption, and a
+// menu bar when one is given, above the client area.
+//
+// Text slots 0 and 1 are painted white (the status strip), 2 to 5 black (the statistics area); the
+// rectangles follow the client area's size. While the dialog is collapsed the skin is painted from
+// skinOffsetY pixels down, so the button panel and the status strip fill the shortened window.
+class CSkinDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int TextSlotCount = 6;
+
+    CSkinDialog(int templateId, int skinBitmapId, QWidget* parent = nullptr);
+    ~CSkinDialog() override;
+
+    // Sets a text slot. An index above 5 answers false and changes nothing. With `repaint` the
+    // slot's rectangle is repainted.
+    bool setSlotText(unsigned index, const QString& text, bool repaint);
+    QString slotText(unsigned index) const;
+    // The slot's rectangle in client coordinates, right and bottom exclusive.
+    QRect slotRect(unsigned index) const;
+
+    // The AutoPlay button's pictures for the mode; while playing, Show Hint and Play Hint are
+    // disabled; otherwise Play Hint is enabled and Show Hint only while expanded.
+    virtual void setAutoPlayLook(bool playing);
+    // The Collapse button's pictures: COLLAPSE while expanded, EXPAND while collapsed.
+    virtual void setExpandedLook(bool expanded);
+
+    // Replaces the text font: the height is the point size at 96 dots per inch, rounded to whole
+    // pixels (10 points give 13 pixels).
+    void makeFont(const QString& face, int pointSize, bool bold, bool italic);
+    const std::optional<QFont>& textFont() const { return m_textFont; }
+
+    // The player's rank label to show beside RANK; asked at every paint, may answer null.
+    void setRankPicture(std::function<const Image*()> source) { m_rankSource = std::move(source); }
+
+    int templateId() const { return m_templateId; }
+    int expandedFlag() const { return m_expandedFlag; }
+    int skinOffsetY() const { return m_skinOffsetY; }
+    // Everything below the menu bar: buttons, panel and text slots live here.
+    QWidget* client() const;
+
+    CBitmapBtn& autoPlayButton() { return m_autoPlay; }
+    CBitmapBtn& playHintButton() { return m_playHint; }
+    CBitmapBtn& showHintButton() { return m_showHint; }
+    CBitmapBtn& collapseButton() { return m_collapse; }
+
+    // Paints the client area as the window shows it into a picture (for screenshots and tests).
+    QImage renderClient();
+
+protected:
+    // The skin's part of the dialog's initialisation: expanded, and each button's first pictures.
+    virtual void OnInitDialog();
+    // Puts a menu bar above the client area.
+    void setMenuBar(QMenuBar* menuBar);
+    // The size the dialog needs for a client area of that size.
+    QSize windowSizeForClient(QSize clientSize) const;
+    // Gives the window that size (frame not included) and lays out the client area in it.
+    void setWindowSize(QSize size);
+
+    void resizeEvent(QResizeEvent* event) override;
+
+    int m_expandedFlag = 0;
+    int m_skinOffsetY = 0;
+
+private:
+    friend class SkinClient;
+    void paintSkin(QPainter& painter);
+    void clientResized(int width, int height);
+    void layoutClient();
+
+    int m_templateId;
+    CBitmapBtn m_autoPlay;
+    CBitmapBtn m_playHint;
+    CBitmapBtn m_showHint;
+    CBitmapBtn m_collapse;
+    std::optional<QFont> m_textFont;
+    std::array<QString, TextSlotCount> m_texts;
+    std::array<QRect, TextSlotCount> m_textRects;
+    QImage m_skin;
+    QRect m_clientRect;
+    SkinClient* m_client = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    std::function<const Image*()> m_rankSource;
+};
+
+} // namespace spw
