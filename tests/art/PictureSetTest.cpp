@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace spw::art {
@@ -102,29 +103,49 @@ bool matchesAgainAfter(const Image& page, int id, int tolerance, Point first) {
 struct Variant {
     std::string name;
     SceneState state;
+    Rect changed; // where the picture can differ from the usual one
 };
 
+Rect unionOf(const Rect& a, const Rect& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
 std::vector<Variant> variants(const Screen& s) {
-    std::vector<Variant> out = {{"usual", s.typical}};
+    std::vector<Variant> out = {{"usual", s.typical, WholePage}};
     for (const Element& e : s.elements) {
         for (const Look& l : e.looks) {
             SceneState st = s.typical;
             st.looks[e.name] = l.name;
-            out.push_back({e.name + " " + l.name, st});
+            out.push_back({e.name + " " + l.name, st, e.box});
         }
         SceneState st = s.typical;
         st.looks.erase(e.name);
-        out.push_back({e.name + " hidden", st});
+        out.push_back({e.name + " hidden", st, e.box});
     }
-    for (const SymbolSlots& set : s.slots)
+    for (const SymbolSlots& set : s.slots) {
+        Rect slots{set.centres[0].x, set.centres[0].y, set.centres[0].x, set.centres[0].y};
+        for (const Point c : set.centres)
+            for (const SymbolKind& k : set.kinds)
+                slots = unionOf(slots, {c.x - k.size.width, c.y - k.size.height, c.x + k.size.width,
+                                        c.y + k.size.height});
         for (const SymbolKind& k : set.kinds) {
             SceneState st = s.typical;
             st.symbols.clear();
             for (std::size_t i = 0; i < set.centres.size(); ++i)
                 st.symbols.push_back({set.name, static_cast<int>(i), k.name});
-            out.push_back({"every slot " + k.name, st});
+            out.push_back({"every slot " + k.name, st, slots});
         }
+    }
     return out;
+}
+
+// Where a template could newly match in a variant: the changed area grown by the largest
+// template side (35 pixels).
+Rect searchArea(const Variant& v) {
+    return {std::max(0, v.changed.left - 35), std::max(0, v.changed.top - 35),
+            std::min(PageWidth - 1, v.changed.right + 35),
+            std::min(PageHeight - 1, v.changed.bottom + 35)};
 }
 
 // The element whose look decides which of a screen's anchors shows, and which one.
@@ -177,6 +198,8 @@ int toleranceOf(int anchorId) {
     return 0;
 }
 
+// The usual picture of each screen is searched whole; every other state it can show differs only
+// in one area, which is searched again.
 TEST(PictureSet, EachScreenIsLocatedAtItsOwnAnchorAndNoOtherAnchorMatches) {
     for (const Screen& s : screens())
         for (const Variant& v : variants(s)) {
@@ -186,17 +209,22 @@ TEST(PictureSet, EachScreenIsLocatedAtItsOwnAnchorAndNoOtherAnchorMatches) {
             for (const Anchor& a : Anchors) {
                 if (a.screen == s.id)
                     continue;
-                EXPECT_FALSE(find(page, WholePage, a.id, a.tolerance))
+                EXPECT_FALSE(find(page, searchArea(v), a.id, a.tolerance))
                     << "anchor " << a.id << " of screen " << a.screen << " matches";
             }
-            const Located found = locate(page);
             if (!own) {
-                EXPECT_EQ(found.screen, 0);
+                EXPECT_EQ(locate(page).screen, 0);
                 continue;
             }
-            EXPECT_EQ(found.screen, s.id);
-            EXPECT_EQ(found.origin, s.origin);
-            // Only once, so that every part of the window searched finds the same origin.
+            if (v.name == "usual") {
+                const Located found = locate(page);
+                EXPECT_EQ(found.screen, s.id);
+                EXPECT_EQ(found.origin, s.origin);
+            }
+            if (s.id == 8) {
+                EXPECT_TRUE(playAgainColoursPass(page, s.origin));
+            }
+            // Once only, so that every part of the window searched finds the same origin.
             EXPECT_EQ(find(page, WholePage, *own, toleranceOf(*own)), s.origin);
             EXPECT_FALSE(matchesAgainAfter(page, *own, toleranceOf(*own), s.origin))
                 << "anchor " << *own << " matches twice";
@@ -230,9 +258,8 @@ TEST(PictureSet, TheHomeIconIsFoundAtThePagesRightEdgeOnEveryScreen) {
         ScopedMatchTolerance scoped(25);
         Point centre;
         ASSERT_TRUE(MatchTemplatePartial(page.crop(strip), bitmap(988), 15, centre));
-        // A partial match forgives a one-pixel shift; the icon is where it is drawn.
-        EXPECT_LE(std::abs(centre.x + strip.left - (HomeIconAt.x + 11)), 1);
-        EXPECT_LE(std::abs(centre.y - (HomeIconAt.y + 11)), 1);
+        EXPECT_EQ((Point{centre.x + strip.left, centre.y}),
+                  (Point{HomeIconAt.x + 11, HomeIconAt.y + 11}));
         // Nothing else in the strip passes for it once the icon is covered.
         Image covered = page;
         for (int y = HomeIconAt.y; y < HomeIconAt.y + 23; ++y)

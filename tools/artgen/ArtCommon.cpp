@@ -12,6 +12,10 @@ void drawHomeIcon(Image& page, int left, int top) {
     const double x = left, y = top;
     fillRect(page, {left, top, left + 22, top + 22}, makePixel(22, 36, 80));
     const Paint white = solid(makePixel(255, 255, 255));
+    // A thin white frame: with it, the icon shifted by a pixel differs in far more pixels than
+    // a partial match forgives, so the icon is found exactly where it is.
+    fill(page, subtract(rectShape(x, y, x + 23, y + 23), rectShape(x + 1, y + 1, x + 22, y + 22)),
+         white);
     fill(page, polygon({{x + 11.5, y + 3}, {x + 21, y + 11.5}, {x + 2, y + 11.5}}), white);
     fill(page, rectShape(x + 15, y + 4, x + 17.5, y + 9), white);
     fill(page,

@@ -31,6 +31,8 @@ const char* const Usage = "usage: artgen [--root DIR]           write every pict
                           "draws\n"
                           "       artgen --preview DIR          write pictures for people to "
                           "look at\n"
+                          "       artgen --list                 the bitmaps with their sizes and "
+                          "looks\n"
                           "       artgen --render SCREEN OUT.png [ELEMENT=LOOK | FIELD:TEXT]...\n"
                           "                                     one screen as the page shows it "
                           "(no\n"
@@ -195,6 +197,16 @@ int preview(const fs::path& dir) {
     return ok ? 0 : 2;
 }
 
+int list() {
+    for (const TemplateCut& c : templateCuts())
+        std::printf("%4d  %3d x %-3d  screen %-2d  %s\n", c.id, c.size.width, c.size.height,
+                    c.screen, c.look);
+    for (const ProgramPicture& p : programPictures())
+        std::printf("%4d  %3d x %-3d  program    %s\n", p.id, p.image.width(), p.image.height(),
+                    p.what.c_str());
+    return 0;
+}
+
 // One screen in a given state: ELEMENT=LOOK shows an element, FIELD:TEXT writes a number.
 int renderScreen(int argc, char** argv, int at) {
     if (at + 1 >= argc)
@@ -238,6 +250,8 @@ int main(int argc, char** argv) {
             root = argv[++i];
         } else if (a == "--preview" && i + 1 < argc) {
             previewDir = argv[++i];
+        } else if (a == "--list") {
+            return list();
         } else if (a == "--render") {
             try {
                 return renderScreen(argc, argv, i + 1);
