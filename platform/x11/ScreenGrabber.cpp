@@ -33,6 +33,9 @@ int channel(unsigned long value, unsigned long mask) {
 // (1 MB): worth a segment's set-up when the image is grabbed into again.
 constexpr std::size_t OwnSegmentPixels = 256 * 1024;
 
+// Segments kept for images: the one a caller holds and the one it grabs into next, and a spare.
+constexpr std::size_t MaxPooledSegments = 3;
+
 } // namespace
 
 ShmSegment::ShmSegment(const std::shared_ptr<XConnection>& connection, std::size_t bytes)
@@ -105,27 +108,34 @@ bool ScreenGrabber::grab(const Rect& r, Image& out) {
         return false;
     }
     const auto count = static_cast<std::size_t>(width * height);
+    const auto onScreen = [&] {
+        return r.left >= 0 && r.top >= 0 && r.right < m_screen.width && r.bottom < m_screen.height;
+    };
+    // A rectangle reaching off the screen as last seen is held against the screen as it is now
+    // (it may have grown).
+    if (!onScreen())
+        m_screen = m_connection->rootSize();
     if (out.isPalette() || out.width() != width || out.height() != height) {
-        // A large image gets its pixels in a segment of its own, so that grabbing into it again
-        // needs no copy; a small one is copied from the scratch segment.
+        // A large image of the screen gets its pixels in a shared segment, so that grabbing into
+        // it again needs no copy; other images are copied into from the scratch segment.
         std::shared_ptr<ShmSegment> segment;
-        if (m_shared && m_pixelLayout && count >= OwnSegmentPixels)
-            segment = newSegment(count * sizeof(Pixel));
+        if (onScreen() && count >= OwnSegmentPixels)
+            segment = imageSegment(count * sizeof(Pixel));
         out = segment ? Image::trueColourIn(std::move(segment), static_cast<int>(width),
                                             static_cast<int>(height))
                       : Image::trueColour(static_cast<int>(width), static_cast<int>(height));
     }
 
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const long x0 = std::max<long>(r.left, 0), y0 = std::max<long>(r.top, 0);
-        const long x1 = std::min<long>(r.right, m_screen.width - 1L);
-        const long y1 = std::min<long>(r.bottom, m_screen.height - 1L);
-        const bool whole = x0 == r.left && y0 == r.top && x1 == r.right && y1 == r.bottom;
+        const bool whole = onScreen();
         if (whole && grabDirect(r.left, r.top, out))
             return true;
         // What lies off the screen reads black; a grab that fails leaves everything black.
         if (!whole)
             std::fill_n(out.pixels(), count, Pixel{0});
+        const long x0 = std::max<long>(r.left, 0), y0 = std::max<long>(r.top, 0);
+        const long x1 = std::min<long>(r.right, m_screen.width - 1L);
+        const long y1 = std::min<long>(r.bottom, m_screen.height - 1L);
         if (x0 > x1 || y0 > y1)
             return !m_connection->lost();
         const int x = static_cast<int>(x0), y = static_cast<int>(y0);
@@ -134,7 +144,7 @@ bool ScreenGrabber::grab(const Rect& r, Image& out) {
         if ((m_shared && grabShared(x, y, w, h, out, outX, outY)) ||
             grabPlain(x, y, w, h, out, outX, outY))
             return true;
-        // The screen may have changed its size since it was last read; read it and try again.
+        // The screen may have shrunk since it was last read; read it and try again.
         const Size now = m_connection->rootSize();
         if (now == m_screen)
             break;
@@ -149,6 +159,23 @@ std::shared_ptr<ShmSegment> ScreenGrabber::newSegment(std::size_t bytes) {
     // The server cannot share memory with this process: every later grab goes through the socket.
     if (!segment)
         m_shared = false;
+    return segment;
+}
+
+std::shared_ptr<ShmSegment> ScreenGrabber::imageSegment(std::size_t bytes) {
+    if (!m_shared || !m_pixelLayout)
+        return nullptr;
+    // Setting a segment up and taking it down costs the server far more than a grab, and a caller
+    // that grabs into a new image every time lets go of the previous one soon after: a segment
+    // whose image is gone (only the pool still holds it) serves the next image of its size.
+    const auto unused = [](const std::shared_ptr<ShmSegment>& s) { return s.use_count() == 1; };
+    for (const auto& segment : m_imageSegments)
+        if (unused(segment) && segment->size() == bytes)
+            return segment;
+    std::erase_if(m_imageSegments, unused);
+    auto segment = newSegment(bytes);
+    if (segment && m_imageSegments.size() < MaxPooledSegments)
+        m_imageSegments.push_back(segment);
     return segment;
 }
 

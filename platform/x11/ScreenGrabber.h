@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace spw::x11 {
 
@@ -65,8 +66,9 @@ private:
 // Grabs rectangles of the root window, that is what the screen shows, into true-colour images.
 // MIT-SHM lets the server write the pixels into memory this process shares: a large grab into a
 // new image makes that image's pixels a shared segment, so the next grab of the same size into it
-// costs the server's copy alone. Without MIT-SHM (a remote server, the extension missing or
-// refusing the segment) the pixels come through the socket with XGetImage.
+// costs the server's copy alone, and the segment serves a new image again once its image is gone.
+// Without MIT-SHM (a remote server, the extension missing or refusing the segment) the pixels come
+// through the socket with XGetImage.
 class ScreenGrabber {
 public:
     ScreenGrabber(std::shared_ptr<XConnection> connection, bool useSharedMemory);
@@ -88,6 +90,9 @@ private:
     void copyInto(const XImage& image, Image& out, int outX, int outY) const;
     XImageHeaderPtr sharedHeader(ShmSegment& segment, int width, int height);
     std::shared_ptr<ShmSegment> newSegment(std::size_t bytes);
+    // A segment for a new image's pixels: one of the pool that no image holds any more, or a new
+    // one.
+    std::shared_ptr<ShmSegment> imageSegment(std::size_t bytes);
 
     std::shared_ptr<XConnection> m_connection;
     Visual* m_visual = nullptr;
@@ -97,6 +102,8 @@ private:
     bool m_pixelLayout = false;
     // The segment that grabs into images of other memory go through first.
     std::shared_ptr<ShmSegment> m_scratch;
+    // Segments made for images' pixels, kept for new images once their image has gone.
+    std::vector<std::shared_ptr<ShmSegment>> m_imageSegments;
     // The screen's size as last seen; read again when a grab fails (the screen may have changed).
     Size m_screen;
 };

@@ -289,6 +289,33 @@ TEST_F(WithWindowManager, GrabsIntoTheSameImageKeepItsMemoryAndSeeTheScreenAnew)
     }
 }
 
+TEST_F(WithWindowManager, AGrabIntoANewImageLeavesEarlierImagesAlone) {
+    // Large grabs, whose images get pixels the server writes into; such memory is used again once
+    // its image is gone, never while it lives.
+    const Rect place{100, 100, 740, 580};
+    const Image first = test::noise(640, 480, 1), second = test::noise(640, 480, 2);
+    const Window a = create(place, first);
+    ASSERT_NE(a, None);
+    const Rect rect = insideGrabRect(a);
+    Image kept;
+    ASSERT_TRUE(m_desktop->grabScreen(rect, kept));
+    ASSERT_EQ(kept, first);
+
+    const Window b = create(place, second);
+    ASSERT_NE(b, None);
+    for (int i = 0; i < 3; ++i) {
+        Image fresh;
+        ASSERT_TRUE(m_desktop->grabScreen(rect, fresh));
+        EXPECT_EQ(fresh, second);
+        EXPECT_NE(fresh.pixels(), kept.pixels());
+    }
+    EXPECT_EQ(kept, first) << "a later grab must not write into an image that is still held";
+    kept = Image();
+    Image again;
+    ASSERT_TRUE(m_desktop->grabScreen(rect, again));
+    EXPECT_EQ(again, second);
+}
+
 TEST_F(WithWindowManager, GrabShowsWhatCoversTheWindow) {
     const Image picture = test::noise(300, 200, 11);
     const Window back = create({100, 100, 400, 300}, picture);
