@@ -353,9 +353,14 @@ WindowId XDesktop::foregroundWindow() {
     return l ? l->topLevel : 0;
 }
 
-bool XDesktop::bringToFront(WindowId window) {
-    if (window == 0 || window == root() || !isWindow(window))
+bool XDesktop::bringToFront(WindowId child) {
+    if (child == 0 || child == root() || m_connection->lost())
         return false;
+    // A window inside another comes to the front with the top-level window that holds it.
+    const auto l = lineage(child);
+    if (!l)
+        return false;
+    const Window window = l->topLevel;
     if (m_connection->windowManagerCheck() != None &&
         m_connection->supports(AtomId::NetActiveWindow)) {
         // Source indication 2 (a pager) tells the window manager that the request comes from the

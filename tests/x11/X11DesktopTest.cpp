@@ -208,6 +208,10 @@ TEST_F(WithWindowManager, WindowAtPointParentsAndDescendants) {
         create({inside.left + 40, inside.top + 30, inside.left + 340, inside.top + 230});
     ASSERT_NE(cover, None);
     EXPECT_EQ(m_desktop->windowAtPoint({inside.left + 60, inside.top + 50}), cover);
+    // Bringing the child to the front brings its top-level window.
+    ASSERT_TRUE(m_desktop->bringToFront(child));
+    EXPECT_EQ(m_desktop->foregroundWindow(), top);
+    EXPECT_EQ(m_desktop->windowAtPoint({inside.left + 60, inside.top + 50}), child);
 }
 
 TEST_F(WithWindowManager, ResizesSoThatTheOuterSizeIsTheOneAsked) {
