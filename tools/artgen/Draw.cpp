@@ -155,9 +155,15 @@ Shape stroke(std::vector<Vec> points, double width) {
 Shape unite(Shape a, Shape b) {
     const Rect box = unionBox(a.box, b.box);
     const Rect interior = area(a.interior) >= area(b.interior) ? a.interior : b.interior;
+    // Each part is asked only about points inside its own box (which holds all of it), so a
+    // long line of lettering costs a test of the letters near the point, not of every letter.
+    const auto within = [](const Rect& r, double x, double y) {
+        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    };
     return {box,
-            [a = std::move(a.inside), b = std::move(b.inside)](double x, double y) {
-                return a(x, y) || b(x, y);
+            [a = std::move(a.inside), b = std::move(b.inside), ab = a.box, bb = b.box,
+             within](double x, double y) {
+                return (within(ab, x, y) && a(x, y)) || (within(bb, x, y) && b(x, y));
             },
             interior};
 }
