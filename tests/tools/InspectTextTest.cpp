@@ -1,6 +1,7 @@
 // spinwright-inspect read, learn and checksum, run as a separate program.
 
 #include "tests/support/Glyphs.h"
+#include "tests/support/InspectTool.h"
 #include "tests/support/ScratchFolder.h"
 #include "vision/BmpFile.h"
 
@@ -18,54 +19,12 @@ namespace {
 
 using test::ScratchFolder;
 
-struct Outcome {
-    int status = -1;
-    std::string output; // standard output, then standard error
-};
-
-std::string quoted(const std::string& word) {
-    std::string out = "'";
-    for (const char c : word)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using test::Outcome;
 
 // Runs the tool with the words in the folder (the current one when empty).
 Outcome run(const std::vector<std::string>& words, const std::string& folder = "",
             const std::string& tool = SPW_INSPECT_TOOL) {
-    std::string command = folder.empty() ? "" : "cd " + quoted(folder) + " && ";
-    command += quoted(tool);
-    for (const auto& w : words)
-        command += " " + quoted(w);
-    command += " 2>&1";
-    Outcome outcome;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return outcome;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        outcome.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
-}
-
-void writePng(const Image& image, const std::string& path) {
-    std::vector<unsigned char> bgr;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const Pixel p = image.pixel(x, y);
-            bgr.push_back(static_cast<unsigned char>(pixelBlue(p)));
-            bgr.push_back(static_cast<unsigned char>(pixelGreen(p)));
-            bgr.push_back(static_cast<unsigned char>(pixelRed(p)));
-        }
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.width());
-    png.height = static_cast<png_uint_32>(image.height());
-    png.format = PNG_FORMAT_BGR;
-    ASSERT_TRUE(png_image_write_to_file(&png, path.c_str(), 0, bgr.data(), 0, nullptr)) << path;
+    return test::runTool(tool, words, folder);
 }
 
 // The first records of fonts 2001 ('0') and 2005 ('5').
@@ -95,7 +54,7 @@ protected:
     void SetUp() override {
         tokens = test::drawGlyph(twice(TokenZero), TokenInk, White); // 17 x 13
         ASSERT_TRUE(writeBmpFile(tokens, folder.file("tokens.bmp")));
-        writePng(test::drawGlyph(twice(CoinFive), CoinInk, Black), folder.file("coins.png"));
+        ASSERT_TRUE(test::writePng(test::drawGlyph(twice(CoinFive), CoinInk, Black), folder.file("coins.png")));
         // The same tokens as an 8-bit palette picture.
         Image indexed = Image::palette(tokens.width(), tokens.height(), {White, TokenInk});
         for (int y = 0; y < tokens.height(); ++y)

@@ -1,5 +1,6 @@
 // spinwright-inspect locate, run as a program on picture files.
 
+#include "tests/support/InspectTool.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ScratchFolder.h"
 #include "vision/BmpFile.h"
@@ -17,24 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    std::string output;
-    int status = -1;
-};
-
-Outcome runInspect(const std::string& arguments) {
-    const std::string command = std::string(SPW_INSPECT_TOOL) + " " + arguments + " 2>&1";
-    Outcome out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        out.output += buffer;
-    const int status = pclose(pipe);
-    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
+using test::Outcome;
+using test::runInspect;
 
 class LocateCommandTest : public ::testing::Test {
 protected:
