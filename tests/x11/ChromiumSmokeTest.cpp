@@ -9,6 +9,7 @@
 
 #include "locate/WindowDiscovery.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/x11/TestClient.h"
 #include "vision/BmpFile.h"
 #include "vision/Capture.h"
@@ -17,8 +18,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,8 +29,8 @@ using test::waitUntil;
 // Chromium in a process group of its own, ended with everything it started when the test ends.
 class Chromium {
 public:
-    Chromium(const std::filesystem::path& folder, const std::string& url) {
-        const std::string profile = "--user-data-dir=" + (folder / "profile").string();
+    Chromium(const std::string& folder, const std::string& url) {
+        const std::string profile = "--user-data-dir=" + folder + "/profile";
         std::vector<std::string> words = {
             "chromium",
             "--no-sandbox", // the tests run as root
@@ -49,7 +48,7 @@ public:
             "--window-size=900,700",
             url,
         };
-        const std::string log = (folder / "chromium.log").string();
+        const std::string log = folder + "/chromium.log";
         m_pid = ::fork();
         if (m_pid == 0) {
             ::setpgid(0, 0);
@@ -88,19 +87,6 @@ private:
     pid_t m_pid = -1;
 };
 
-struct TempFolder {
-    TempFolder() {
-        char name[] = "/tmp/spw-chromium-XXXXXX";
-        path = ::mkdtemp(name) != nullptr ? name : "";
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-};
-
 TEST(ChromiumSmoke, FoundAsTheFrontmostBrowserAndGrabbedExactly) {
     const char* display = std::getenv("DISPLAY");
     ASSERT_TRUE(display != nullptr && *display != '\0')
@@ -110,23 +96,21 @@ TEST(ChromiumSmoke, FoundAsTheFrontmostBrowserAndGrabbedExactly) {
     ASSERT_TRUE(x11) << error;
     setDesktop(x11.get());
 
-    TempFolder folder;
-    ASSERT_FALSE(folder.path.empty());
+    const test::ScratchFolder folder;
+    ASSERT_FALSE(folder.path().empty());
     const Image picture = test::noise(160, 120, 21);
-    ASSERT_TRUE(writeBmpFile(picture, (folder.path / "picture.bmp").string()));
+    ASSERT_TRUE(writeBmpFile(picture, folder.file("picture.bmp")));
     const std::string title = "spw-smoke-" + std::to_string(::getpid());
-    {
-        std::ofstream page(folder.path / "page.html");
-        page << "<!DOCTYPE html><html><head><title>" << title << "</title></head>"
-             << "<body style=\"margin:0;background:#203040\">"
-             << "<img src=\"picture.bmp\" style=\"position:absolute;left:70px;top:50px\">"
-             << "</body></html>\n";
-    }
-
-    Chromium chromium(folder.path, "file://" + (folder.path / "page.html").string());
+    test::ScratchFolder::write(
+        folder.file("page.html"),
+        "<!DOCTYPE html><html><head><title>" + title + "</title></head>" +
+            "<body style=\"margin:0;background:#203040\">" +
+            "<img src=\"picture.bmp\" style=\"position:absolute;left:70px;top:50px\">" +
+            "</body></html>\n");
+    Chromium chromium(folder.path(), "file://" + folder.file("page.html"));
     ASSERT_TRUE(chromium.started());
     WindowId browser = 0;
-    ASSERT_TRUE(waitUntil(
+    waitUntil(
         [&] {
             for (WindowId w : x11->topLevelWindows())
                 if (x11->windowTitle(w).find(title) != std::string::npos && x11->isVisible(w)) {
@@ -135,9 +119,12 @@ TEST(ChromiumSmoke, FoundAsTheFrontmostBrowserAndGrabbedExactly) {
                 }
             return chromium.exited();
         },
-        std::chrono::seconds(120)));
-    ASSERT_NE(browser, 0u) << "Chromium ended without showing the page (see its log in "
-                           << folder.path << ")";
+        std::chrono::seconds(120));
+    if (browser == 0) {
+        const std::string log = test::ScratchFolder::read(folder.file("chromium.log"));
+        FAIL() << "Chromium did not show the page; the end of its log:\n"
+               << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+    }
 
     // Window discovery takes it as the frontmost candidate, and its class as Chromium's.
     std::vector<WindowId> candidates;

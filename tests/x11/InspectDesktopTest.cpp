@@ -6,6 +6,7 @@
 
 #include "platform/Image.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/x11/TestClient.h"
 
 #include <png.h>
@@ -143,9 +144,9 @@ TEST(InspectDesktop, GrabWritesTheWindowsOuterRectangle) {
     XRaiseWindow(client.display(), w);
     XSync(client.display(), False);
 
-    char folder[] = "/tmp/spw-inspect-grab-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    const std::string path = std::string(folder) + "/window.png";
+    const test::ScratchFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string path = folder.file("window.png");
     const Result result = inspect("grab " + path + " --window " + hexId(w));
     ASSERT_EQ(result.status, 0) << result.output;
     const Image grab = readPng(path);
@@ -170,8 +171,6 @@ TEST(InspectDesktop, GrabWritesTheWindowsOuterRectangle) {
         EXPECT_EQ(failed.status, 2);
         EXPECT_NE(failed.output.find(c.message), std::string::npos) << failed.output;
     }
-    std::remove(path.c_str());
-    ::rmdir(folder);
 }
 
 } // namespace
