@@ -7,14 +7,6 @@ namespace spw::art {
 
 namespace {
 
-std::vector<Look> stateLooks(const std::function<void(Image&, ButtonState)>& draw) {
-    return {
-        {"normal", [draw](Image& p) { draw(p, ButtonState::Normal); }},
-        {"hover", [draw](Image& p) { draw(p, ButtonState::Hover); }},
-        {"pressed", [draw](Image& p) { draw(p, ButtonState::Pressed); }},
-    };
-}
-
 void drawTitleBar(Image& page, const std::string& text, double cx, double cy) {
     drawOutlinedLettering(page, text, cx, cy, {22, 3.8, 2},
                           verticalGradient(makePixel(255, 246, 170), static_cast<int>(cy - 11),
@@ -304,7 +296,7 @@ Screen makePickScreen() {
         const Rect box{p.x - 32, p.y - 28, p.x + 32, p.y + 28};
         s.elements.push_back(
             {"chest" + std::to_string(i + 1), box,
-             stateLooks([p](Image& page, ButtonState st) { drawChest(page, p, st); }), box});
+             buttonLooks([p](Image& page, ButtonState st) { drawChest(page, p, st); }), box});
         s.typical.looks["chest" + std::to_string(i + 1)] = "normal";
     }
     return s;
@@ -359,7 +351,7 @@ Screen makeTreasureScreen() {
     const Rect next = around(Treasure, -37, 517, 32, 564);
     s.elements.push_back(
         {"next", next,
-         stateLooks([next](Image& p, ButtonState st) { drawNextButton(p, next, st); }), next});
+         buttonLooks([next](Image& p, ButtonState st) { drawNextButton(p, next, st); }), next});
     SymbolSlots set{"treasure", {}, {}, BoardGrey, true};
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 6; ++col)
@@ -439,7 +431,7 @@ Screen makeRefillScreen() {
     // FILL: its left end at x0 + 141 is what the program looks for; COLLECT: the coin at its
     // left is part of the face it looks for.
     const Rect fillButton = around(Refill, 141, 291, 252, 315);
-    s.elements.push_back({"fill", fillButton, stateLooks([](Image& p, ButtonState st) {
+    s.elements.push_back({"fill", fillButton, buttonLooks([](Image& p, ButtonState st) {
                               const double x0 = Refill.x, y0 = Refill.y;
                               drawGoldButton(p, x0 + 141, y0 + 291, x0 + 253, y0 + 316, 7, st,
                                              false);
@@ -448,7 +440,7 @@ Screen makeRefillScreen() {
                           }),
                           around(Refill, 136, 291, 252, 315)});
     const Rect collect = around(Refill, 235, 347, 405, 376);
-    s.elements.push_back({"collect", collect, stateLooks([](Image& p, ButtonState st) {
+    s.elements.push_back({"collect", collect, buttonLooks([](Image& p, ButtonState st) {
                               const double x0 = Refill.x, y0 = Refill.y;
                               drawGoldButton(p, x0 + 235, y0 + 347, x0 + 406, y0 + 377, 9, st,
                                              false);

@@ -118,6 +118,18 @@ Pixel goldRim(ButtonState state) {
     return makePixel(255, 150, 0);
 }
 
+std::vector<Look> buttonLooks(const std::function<void(Image&, ButtonState)>& draw,
+                              ButtonLooks which) {
+    std::vector<Look> looks = {
+        {"normal", [draw](Image& p) { draw(p, ButtonState::Normal); }},
+        {"hover", [draw](Image& p) { draw(p, ButtonState::Hover); }},
+        {"pressed", [draw](Image& p) { draw(p, ButtonState::Pressed); }},
+    };
+    if (which == ButtonLooks::WithDisabled)
+        looks.push_back({"disabled", [draw](Image& p) { draw(p, ButtonState::Disabled); }});
+    return looks;
+}
+
 void drawGoldButton(Image& page, double left, double top, double right, double bottom,
                     double radius, ButtonState state, bool lip) {
     Pixel light = makePixel(255, 238, 120), deep = makePixel(255, 198, 0);

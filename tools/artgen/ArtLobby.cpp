@@ -6,14 +6,6 @@ namespace spw::art {
 
 namespace {
 
-std::vector<Look> stateLooks(const std::function<void(Image&, ButtonState)>& draw) {
-    return {
-        {"normal", [draw](Image& p) { draw(p, ButtonState::Normal); }},
-        {"hover", [draw](Image& p) { draw(p, ButtonState::Hover); }},
-        {"pressed", [draw](Image& p) { draw(p, ButtonState::Pressed); }},
-    };
-}
-
 // --- screen 9 ----------------------------------------------------------------------------------
 
 constexpr Point Door{360, 230};
@@ -43,7 +35,7 @@ void drawWindow(Image& page, double l, double t) {
     fill(page, rectShape(l - 8, t + 64, l + 88, t + 70), solid(makePixel(170, 160, 150)));
 }
 
-void drawLamp(Image& page, double x, double y) {
+void drawStreetLamp(Image& page, double x, double y) {
     fill(page, rectShape(x - 2, y, x + 2, y + 30), solid(makePixel(30, 26, 30)));
     fill(page, ellipse(x, y, 24, 24),
          [&page](int px, int py) { return mix(page.pixel(px, py), makePixel(255, 220, 140), 50); });
@@ -71,8 +63,8 @@ void drawEntry(Image& page) {
     drawWindow(page, 610, 230);
     drawWindow(page, 110, 400);
     drawWindow(page, 610, 400);
-    drawLamp(page, 318, 250);
-    drawLamp(page, 520, 250);
+    drawStreetLamp(page, 318, 250);
+    drawStreetLamp(page, 520, 250);
     // The entrance under the awning: glass doors in a dark frame, and steps.
     const double x0 = Door.x, y0 = Door.y;
     fill(page, rectShape(x0, y0 + 10, x0 + 120, y0 + 72), solid(makePixel(26, 20, 28)));
@@ -237,7 +229,7 @@ Screen makeEntryScreen() {
                           {{"plain", [](Image& p) { drawAwning(p, false); }},
                            {"lit", [](Image& p) { drawAwning(p, true); }}}});
     const Rect button = around(Door, -9, 71, 106, 110);
-    s.elements.push_back({"enter", button, stateLooks(drawEnterButton), button});
+    s.elements.push_back({"enter", button, buttonLooks(drawEnterButton), button});
     s.typical.looks = {{"awning", "plain"}, {"enter", "normal"}};
     return s;
 }
@@ -290,7 +282,7 @@ Screen makeRankScreen() {
                                                solid(makePixel(255, 255, 255)));
                              }}}});
     const Rect button = around(Rank, -6, -13, 80, 13);
-    s.elements.push_back({"ok", button, stateLooks(drawOkButton), button});
+    s.elements.push_back({"ok", button, buttonLooks(drawOkButton), button});
     s.typical.looks = {{"player", "normal"}, {"ok", "normal"}};
     s.typical.texts = {{"rankA", "Rank 12"}};
     return s;

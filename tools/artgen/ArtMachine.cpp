@@ -211,17 +211,6 @@ void drawMachine(Image& page) {
     drawPortal(page);
 }
 
-std::vector<Look> buttonLooks(const std::function<void(Image&, ButtonState)>& draw, bool disabled) {
-    std::vector<Look> looks = {
-        {"normal", [draw](Image& p) { draw(p, ButtonState::Normal); }},
-        {"hover", [draw](Image& p) { draw(p, ButtonState::Hover); }},
-        {"pressed", [draw](Image& p) { draw(p, ButtonState::Pressed); }},
-    };
-    if (disabled)
-        looks.push_back({"disabled", [draw](Image& p) { draw(p, ButtonState::Disabled); }});
-    return looks;
-}
-
 // The reel symbols, 50 x 50 on the reel colour.
 std::vector<SymbolKind> reelSymbols() {
     const Size size{50, 50};
@@ -315,16 +304,18 @@ void addMachineParts(Screen& s) {
     const Rect spin = at(300, 509, 374, 555);
     s.elements.push_back(
         {"plus", plus,
-         buttonLooks([plus](Image& p, ButtonState st) { drawAmberKey(p, plus, st, true); }, true),
+         buttonLooks([plus](Image& p, ButtonState st) { drawAmberKey(p, plus, st, true); },
+                     ButtonLooks::WithDisabled),
          plus});
     s.elements.push_back(
         {"minus", minus,
          buttonLooks([minus](Image& p, ButtonState st) { drawAmberKey(p, minus, st, false); },
-                     true),
+                     ButtonLooks::WithDisabled),
          minus});
     s.elements.push_back(
         {"spin", spin,
-         buttonLooks([spin](Image& p, ButtonState st) { drawSpinButton(p, spin, st); }, true),
+         buttonLooks([spin](Image& p, ButtonState st) { drawSpinButton(p, spin, st); },
+                     ButtonLooks::WithDisabled),
          spin});
     s.fields.push_back({"coins", &coinFont(), {O.x + 113, O.y + 518}, at(106, 511, 177, 543)});
     s.fields.push_back({"bet", &betFont(), {O.x + 211, O.y + 518}, at(205, 511, 251, 542)});
@@ -367,7 +358,9 @@ Screen makeMachineScreen() {
     const Rect low = at(270, 310, 402, 371);
     s.elements.push_back(
         {"lowstakes", low,
-         buttonLooks([low](Image& p, ButtonState st) { drawLowStakes(p, low, st); }, false), low});
+         buttonLooks([low](Image& p, ButtonState st) { drawLowStakes(p, low, st); },
+                     ButtonLooks::Live),
+         low});
     addMachineParts(s);
     addTypicalMachineState(s);
     s.typical.looks.insert(
@@ -389,7 +382,8 @@ Screen makePlayAgainScreen() {
         drawLettering(p, "PLAY AGAIN", O.x + 88, O.y - 1, {10, 2.2, 0.6},
                       solid(makePixel(33, 33, 33)));
     };
-    s.elements.push_back({"playagain", button, buttonLooks(draw, false), at(-3, -13, 156, 16)});
+    s.elements.push_back(
+        {"playagain", button, buttonLooks(draw, ButtonLooks::Live), at(-3, -13, 156, 16)});
     addMachineParts(s);
     addTypicalMachineState(s);
     s.typical.looks.insert({{"playagain", "normal"},

@@ -37,6 +37,11 @@ void drawGoldButton(Image& page, double left, double top, double right, double b
                     double radius, ButtonState state, bool lip);
 Pixel goldRim(ButtonState state);
 
+// A button's looks: normal, hover and pressed, and disabled where the game greys it out.
+enum class ButtonLooks { Live, WithDisabled };
+std::vector<Look> buttonLooks(const std::function<void(Image&, ButtonState)>& draw,
+                              ButtonLooks which = ButtonLooks::Live);
+
 void drawCoin(Image& page, double cx, double cy, double radius);
 void drawStar(Image& page, double cx, double cy, double outer, double inner, const Paint& paint);
 

@@ -7,12 +7,12 @@ namespace spw::art {
 
 namespace {
 
-const Pixel Backing = makePixel(30, 30, 36);  // around the plates
-const Pixel Plate = makePixel(52, 52, 60);    // the raised plates
-const Pixel Well = makePixel(36, 36, 42);     // under the buttons
-const Pixel Screen = makePixel(12, 14, 20);   // the display panel
-const Pixel Accent = makePixel(214, 40, 48);  // the red of the buttons and trims
-const Pixel Paper = makePixel(232, 230, 222); // the stats area, under black text
+const Pixel Backing = makePixel(30, 30, 36);   // around the plates
+const Pixel Plate = makePixel(52, 52, 60);     // the raised plates
+const Pixel Well = makePixel(36, 36, 42);      // under the buttons
+const Pixel PanelDark = makePixel(12, 14, 20); // the display panel
+const Pixel Accent = makePixel(214, 40, 48);   // the red of the buttons and trims
+const Pixel Paper = makePixel(232, 230, 222);  // the stats area, under black text
 
 // Where the four buttons sit (their top-left corners).
 const Point ButtonPlaces[4] = {{11, 236}, {11, 271}, {118, 236}, {118, 271}};
@@ -30,7 +30,7 @@ Image makeSkin() {
     // The display: a dark screen in a bevel, the panel's picture area.
     fill(skin, roundRect(6, 9, 222, 192, 5), solid(makePixel(22, 22, 28)));
     fill(skin, roundRect(8, 11, 220, 190, 4),
-         verticalGradient(makePixel(20, 24, 34), 11, Screen, 190));
+         verticalGradient(makePixel(20, 24, 34), 11, PanelDark, 190));
     for (int y = 13; y < 188; y += 3)
         fill(skin, rectShape(9, y, 219, y + 1),
              [&skin](int x, int yy) { return shade(skin.pixel(x, yy), 3); });
