@@ -1,5 +1,5 @@
 // XDesktop's construction, pixels, input and time; the window operations are in
-// XDesktopWindows.cpp.
+// XDesktopWindows.cpp and XDesktopActivation.cpp.
 
 #include "platform/x11/XDesktop.h"
 

@@ -12,7 +12,8 @@ namespace spw::x11 {
 
 // The Desktop on one X connection. Window ids are X window ids; a managed window is known by its
 // client window (the one that carries WM_STATE), never by the frame a window manager wraps it in.
-// The window operations are in XDesktopWindows.cpp, the rest in XDesktop.cpp.
+// Reading windows is in XDesktopWindows.cpp, changing them in XDesktopActivation.cpp, the rest in
+// XDesktop.cpp.
 class XDesktop final : public X11Desktop {
 public:
     XDesktop(std::shared_ptr<XConnection> connection, const X11Options& options);

@@ -1,4 +1,4 @@
-// The window half of XDesktop: enumeration, state, geometry, activation and resizing.
+// XDesktop reading windows: enumeration, texts, state, geometry, the window tree.
 
 #include "platform/x11/XDesktop.h"
 
@@ -6,29 +6,13 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace spw::x11 {
 
 namespace {
 
-// How long activation and resizing wait for the window manager to carry them out.
-constexpr auto WindowManagerPatience = std::chrono::milliseconds(1000);
-
 // Deeper window trees than this are not followed (a guard against a tree that changes under us).
 constexpr int MaxTreeDepth = 64;
-
-// Repeats `done` until it answers true or the window manager had its time.
-template <class Done> bool waitFor(Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + WindowManagerPatience;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 } // namespace
 
@@ -331,89 +315,6 @@ WindowId XDesktop::windowAtPoint(Point screen) {
     if (!l)
         return root();
     return l->inside ? deepest : l->topLevel;
-}
-
-WindowId XDesktop::foregroundWindow() {
-    if (m_connection->lost())
-        return 0;
-    if (m_connection->windowManagerCheck() != None) {
-        const auto active =
-            m_connection->longs(root(), atom(AtomId::NetActiveWindow), XA_WINDOW, 1);
-        if (!active || active->empty() || (*active)[0] == None)
-            return 0;
-        return isWindow((*active)[0]) ? (*active)[0] : 0;
-    }
-    // Without a window manager the foreground window is the one with the keyboard focus.
-    Window focus = None;
-    int revert = 0;
-    XGetInputFocus(display(), &focus, &revert);
-    if (focus == None || focus == PointerRoot || focus == root())
-        return 0;
-    const auto l = lineage(focus);
-    return l ? l->topLevel : 0;
-}
-
-bool XDesktop::bringToFront(WindowId child) {
-    if (child == 0 || child == root() || m_connection->lost())
-        return false;
-    // A window inside another comes to the front with the top-level window that holds it.
-    const auto l = lineage(child);
-    if (!l)
-        return false;
-    const Window window = l->topLevel;
-    if (m_connection->windowManagerCheck() != None &&
-        m_connection->supports(AtomId::NetActiveWindow)) {
-        // Source indication 2 (a pager) tells the window manager that the request comes from the
-        // user's side, so focus-stealing prevention does not hold it back.
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = atom(AtomId::NetActiveWindow);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = 2;
-        event.xclient.data.l[1] = CurrentTime;
-        event.xclient.data.l[2] = static_cast<long>(foregroundWindow());
-        {
-            ErrorTrap trap(*m_connection);
-            XSendEvent(display(), root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
-                       &event);
-            if (trap.failed())
-                return false;
-        }
-        return waitFor([&] { return foregroundWindow() == window; });
-    }
-    // No window manager to ask: raise the window and give it the keyboard focus ourselves.
-    ErrorTrap trap(*m_connection);
-    XRaiseWindow(display(), window);
-    XSetInputFocus(display(), window, RevertToParent, CurrentTime);
-    return !trap.failed();
-}
-
-bool XDesktop::resizeWindow(WindowId window, int width, int height) {
-    if (window == 0 || window == root() || width < 1 || height < 1)
-        return false;
-    const auto a = attributes(window);
-    if (!a)
-        return false;
-    // The window manager's frame and the border stay as they are; the inside takes the rest.
-    const Rect outer = windowRect(window);
-    const int innerWidth = std::max(1, width - (outer.width() - a->width));
-    const int innerHeight = std::max(1, height - (outer.height() - a->height));
-    {
-        ErrorTrap trap(*m_connection);
-        XResizeWindow(display(), window, static_cast<unsigned>(innerWidth),
-                      static_cast<unsigned>(innerHeight));
-        if (trap.failed())
-            return false;
-    }
-    // The window manager carries the request out; wait for it so that the next look at the
-    // window sees the new size. One that keeps the window's size (a maximised window, size
-    // hints) is not an error: the window simply keeps it.
-    waitFor([&] {
-        const auto now = attributes(window);
-        return !now || (now->width == innerWidth && now->height == innerHeight);
-    });
-    return isWindow(window);
 }
 
 WindowId XDesktop::findTopLevelWindow(const std::string& windowClass, const std::string& title) {
