@@ -6,13 +6,13 @@
 namespace spw::build {
 
 inline constexpr const char* ProgramName = "Spinwright 1.1";
-// Follows the program's name in the window's caption and in the About box.
-inline constexpr const char* EditionLabel = " Portal Edition";
+// Follows the program's name in the window's caption and in the About box. The demo build serves
+// no portal edition, and the narrow window's caption has no room to spare.
+inline constexpr const char* EditionLabel = "";
 // The game portal's name, the one item of the "Rooms" menu.
-inline constexpr const char* PortalName = "Lucky Harbour Games";
+inline constexpr const char* PortalName = "Demo Slots";
 
-inline constexpr const char* gamePageAddress =
-    "https://games.luckyharbour.example/slots/spinwright";
+inline constexpr const char* gamePageAddress = "https://demo-slots.example/play";
 inline constexpr const char* makerSiteAddress = "https://www.spinwright.example/";
 inline constexpr const char* contactPageAddress = "https://www.spinwright.example/support";
 inline constexpr const char* featureRequestAddress = "https://www.spinwright.example/ideas";
@@ -27,7 +27,7 @@ inline constexpr const char* legalWarningText =
     "Warning: this computer program is protected by copyright law. Unauthorised reproduction or "
     "distribution of this program, or any portion of it, will be prosecuted.";
 inline constexpr const char* trademarkText =
-    "Lucky Harbour Games and the names of other game services are trademarks of their respective "
+    "Demo Slots and the names of other game services are trademarks of their respective "
     "owners. Spinwright is not affiliated with them.";
 
 } // namespace spw::build

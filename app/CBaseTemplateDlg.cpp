@@ -5,6 +5,7 @@
 #include "locate/WindowDiscovery.h"
 #include "platform/Desktop.h"
 #include "play/MouseInput.h"
+#include "play/PlayStateMachine.h"
 #include "settings/Config.h"
 #include "settings/Settings.h"
 #include "skin/QtImage.h"
@@ -60,6 +61,10 @@ CBaseTemplateDlg::CBaseTemplateDlg(std::unique_ptr<PlayCore> game, QWidget* pare
     m_display->setGeometry(PanelPlace);
     buildMenus();
     setRankPicture([this] { return m_game->rankImage(); });
+    // A step that took a new rank picture repaints the RANK box.
+    setRankImageChangedHook([this](const Rect& area) {
+        client()->update(QRect(QPoint(area.left, area.top), QPoint(area.right, area.bottom)));
+    });
 
     connect(&autoPlayButton(), &QAbstractButton::clicked, this, [this] { toggleAutoPlay(); });
     connect(&showHintButton(), &QAbstractButton::clicked, this, [this] { onShowHint(); });
@@ -68,10 +73,11 @@ CBaseTemplateDlg::CBaseTemplateDlg(std::unique_ptr<PlayCore> game, QWidget* pare
 }
 
 CBaseTemplateDlg::~CBaseTemplateDlg() {
+    setRankImageChangedHook({});
     if (m_tray)
         m_tray->hide();
     // The window is gone: discovery may take any window again.
-    if (mainWindowHandle() == static_cast<WindowId>(internalWinId()))
+    if (windowHandle() && mainWindowHandle() == static_cast<WindowId>(windowHandle()->winId()))
         setMainWindowHandle(0);
 }
 
@@ -81,8 +87,6 @@ std::string CBaseTemplateDlg::settingsPath() const {
 
 void CBaseTemplateDlg::OnInitDialog() {
     CSkinDialog::OnInitDialog();
-    // The native window exists from here on, so its id and its stacking can be set.
-    const auto nativeId = static_cast<WindowId>(winId());
     setWindowIcon(m_icon);
     seedRandom(static_cast<std::uint32_t>(desktop().calendarTime()));
     loadSettings(CConfig(settingsPath()));
@@ -94,7 +98,7 @@ void CBaseTemplateDlg::OnInitDialog() {
     setSlotText(4, QStringLiteral("Coins: 0"), true);
 
     // Discovery skips this window, so the program never takes itself for the game.
-    setMainWindowHandle(nativeId);
+    setMainWindowHandle(nativeWindowId());
     if (m_options.useTray && QSystemTrayIcon::isSystemTrayAvailable()) {
         m_tray = new QSystemTrayIcon(m_icon, this);
         m_tray->setToolTip(QStringLiteral("Spinwright"));
@@ -148,21 +152,38 @@ void CBaseTemplateDlg::applyHighResolution() {
 
 void CBaseTemplateDlg::applyAlwaysOnTop() {
     const bool onTop = settings().alwaysOnTop;
-    // Through the native window, so that Qt does not make a new one (and the window keeps its
-    // id, which discovery holds); the widget's own flags are brought in line without that.
-    if (QWindow* native = windowHandle())
+    QWindow* native = windowHandle();
+    if (native && native->isVisible()) {
+        // A window on the screen changes its stacking in place; the widget's own flags are
+        // brought in line without telling the window system again.
         native->setFlag(Qt::WindowStaysOnTopHint, onTop);
-    overrideWindowFlags(onTop ? windowFlags() | Qt::WindowStaysOnTopHint
-                              : windowFlags() & ~Qt::WindowStaysOnTopHint);
+        overrideWindowFlags(onTop ? windowFlags() | Qt::WindowStaysOnTopHint
+                                  : windowFlags() & ~Qt::WindowStaysOnTopHint);
+    } else {
+        // Before it is shown the flag becomes part of how the window is made. Qt may make the
+        // native window afresh for that, so discovery is told the new one.
+        const WindowId before = native ? static_cast<WindowId>(native->winId()) : 0;
+        setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+        if (before != 0 && mainWindowHandle() == before)
+            setMainWindowHandle(nativeWindowId());
+    }
     if (onTop && isVisible()) {
         raise();
         activateWindow();
     }
 }
 
+WindowId CBaseTemplateDlg::nativeWindowId() {
+    // The native window's own id: Qt can replace the native window of a widget that is not
+    // shown, and then the widget's remembered id is out of date.
+    winId();
+    return windowHandle() ? static_cast<WindowId>(windowHandle()->winId()) : 0;
+}
+
 bool CBaseTemplateDlg::alwaysOnTopApplied() const {
     const QWindow* native = windowHandle();
-    return native && native->flags().testFlag(Qt::WindowStaysOnTopHint);
+    return native ? native->flags().testFlag(Qt::WindowStaysOnTopHint)
+                  : windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
 void CBaseTemplateDlg::playStartupSound() {

@@ -3,6 +3,7 @@
 #include "app/PlayCore.h"
 #include "app/Statistics.h"
 #include "app/WindowTimers.h"
+#include "platform/Desktop.h"
 #include "skin/CSkinDialog.h"
 #include "skin/TandemDisplay.h"
 
@@ -102,6 +103,8 @@ public:
     bool clockEnabled() const { return m_clockEnabled; }
     bool refocusPending() const { return m_refocusPending; }
     bool alwaysOnTopApplied() const;
+    // The id of the window on the desktop (what discovery skips).
+    WindowId nativeWindowId();
     WindowTimers& timers() { return m_timers; }
     TandemDisplay& display() { return *m_display; }
     PlayCore& game() { return *m_game; }

@@ -194,8 +194,13 @@ void CSkinDialog::paintSkin(QPainter& painter) {
     constexpr int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
     for (std::size_t slot = 0; slot < m_texts.size(); ++slot) {
         painter.setPen(slot < 2 ? Qt::white : Qt::black);
-        painter.drawText(m_textRects[slot], flags, m_texts[slot]);
+        // A text is cut at its slot's sides, but its descenders may reach a little below: a
+        // 13-pixel font does not fit a 13-pixel slot whole.
+        const QRect slotRect = m_textRects[slot];
+        painter.setClipRect(slotRect.adjusted(0, 0, 0, 4));
+        painter.drawText(slotRect, flags | Qt::TextDontClip, m_texts[slot]);
     }
+    painter.setClipping(false);
     if (m_rankSource) {
         if (const Image* rank = m_rankSource(); rank != nullptr && !rank->empty()) {
             const QImage label = toQImage(*rank);

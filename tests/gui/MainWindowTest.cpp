@@ -40,7 +40,7 @@ TEST_F(MainWindowTest, InitialisationSetsUpTheWindow) {
     EXPECT_EQ(window->slotText(2), "Spins: 0");
     EXPECT_EQ(window->slotText(4), "Coins: 0");
     EXPECT_EQ(window->slotText(0), "");
-    EXPECT_EQ(mainWindowHandle(), static_cast<WindowId>(window->winId()));
+    EXPECT_EQ(mainWindowHandle(), window->nativeWindowId());
     EXPECT_EQ(window->timers().interval(TIMER_MONITOR), 500u);
     EXPECT_EQ(window->timers().interval(TIMER_CLOCK_ENABLE), 60'000u);
     EXPECT_TRUE(window->stepReady());
@@ -217,7 +217,7 @@ TEST_F(MainWindowTest, TheMenuBarHoldsEveryCommand) {
     }
     EXPECT_EQ(titles.join("\n").toStdString(),
               "Options: Program options | - | Request a feature\n"
-              "Rooms: Lucky Harbour Games\n"
+              "Rooms: Demo Slots\n"
               "Help: About Spinwright | - | Website | Instructions | - | &Submit a bug report");
     QStringList tray;
     for (QAction* item : window->trayMenu()->actions())

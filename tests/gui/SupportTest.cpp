@@ -59,7 +59,7 @@ TEST_F(SupportTest, MenuItemsOpenTheirPages) {
         QString address;
     };
     const Case cases[] = {
-        {"Lucky Harbour Games", build::gamePageAddress},
+        {"Demo Slots", build::gamePageAddress},
         {"Website", build::makerSiteAddress},
         {"Request a feature", build::featureRequestAddress},
     };
@@ -181,7 +181,7 @@ TEST_F(SupportTest, ConfirmedOptionsApplyAlwaysOnTopAtOnceAndCancelKeepsIt) {
     });
     window->onOptions();
     EXPECT_TRUE(window->alwaysOnTopApplied());
-    EXPECT_EQ(mainWindowHandle(), static_cast<WindowId>(window->winId()));
+    EXPECT_EQ(mainWindowHandle(), window->nativeWindowId());
 }
 
 } // namespace

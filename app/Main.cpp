@@ -1,0 +1,50 @@
+// Spinwright: the program. It runs on an X11 desktop: the X11 layer grabs the screen and sends the
+// clicks, and Qt draws the window on the same display.
+
+#include "app/CBaseTemplateApp.h"
+#include "app/SupportLibrary.h"
+#include "app/X11WindowClass.h"
+#include "platform/x11/X11Desktop.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+int main(int argc, char** argv) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        std::fputs("spinwright: no desktop to run on: DISPLAY is not set. Spinwright needs an X11 "
+                   "desktop with the game open in a browser.\n",
+                   stderr);
+        return 1;
+    }
+    std::string error;
+    std::unique_ptr<spw::X11Desktop> x11 = spw::openX11Desktop(nullptr, error);
+    if (!x11) {
+        std::fprintf(stderr, "spinwright: cannot use the desktop %s: %s\n", display, error.c_str());
+        return 1;
+    }
+    // The window must be an X window on the same display the X11 layer watches, also in a
+    // session that would otherwise hand Qt a Wayland connection.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Spinwright"));
+
+    spw::setDesktop(x11.get());
+    x11->setPumpHook([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
+    x11->setMessageBoxHook([](const std::string& text, const std::string& caption) {
+        QMessageBox::warning(nullptr, QString::fromStdString(caption),
+                             QString::fromStdString(text));
+    });
+    spw::setWindowClassSetter(spw::setX11WindowClass);
+
+    spw::CBaseTemplateApp application;
+    application.InitInstance();
+
+    spw::setDesktop(nullptr);
+    return 0;
+}
