@@ -202,10 +202,14 @@ ErrorTrap::ErrorTrap(XConnection& connection)
     : m_connection(connection), m_firstSerial(NextRequest(connection.display())),
       m_outer(g_innermostTrap) {
     g_innermostTrap = this;
+    // Another part of the process (a toolkit) may have put its own handler in since the
+    // connection opened; the trap's errors come here all the same.
+    m_previousHandler = XSetErrorHandler(handleXError);
 }
 
 ErrorTrap::~ErrorTrap() {
     settle();
+    XSetErrorHandler(m_previousHandler);
     g_innermostTrap = m_outer;
 }
 

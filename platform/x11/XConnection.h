@@ -126,6 +126,7 @@ private:
     unsigned long m_firstSerial;
     int m_errorCode = Success;
     ErrorTrap* m_outer;
+    XErrorHandler m_previousHandler = nullptr;
 };
 
 } // namespace spw::x11

@@ -169,8 +169,11 @@ TEST_F(WithWindowManager, ADestroyedWindowAnswersAsGone) {
     ASSERT_EQ(stackingOf({w}).size(), 1u);
 
     // Gone between enumeration and use: every question about it is answered, none ends the
-    // process with an X error.
+    // process with an X error, and none reaches the error handler a toolkit may have installed.
     m_client->destroy(w);
+    static int toolkitErrors = 0;
+    const XErrorHandler toolkit = [](Display*, XErrorEvent*) { return ++toolkitErrors, 0; };
+    const XErrorHandler before = XSetErrorHandler(toolkit);
     for (WindowId gone : {static_cast<WindowId>(w), static_cast<WindowId>(child)}) {
         EXPECT_FALSE(m_desktop->isWindow(gone));
         EXPECT_EQ(m_desktop->windowTitle(gone), "");
@@ -184,6 +187,8 @@ TEST_F(WithWindowManager, ADestroyedWindowAnswersAsGone) {
         EXPECT_FALSE(m_desktop->resizeWindow(gone, 500, 400));
         EXPECT_EQ(m_desktop->windowType(gone), WindowType::Normal);
     }
+    EXPECT_EQ(toolkitErrors, 0);
+    EXPECT_EQ(XSetErrorHandler(before), toolkit) << "the toolkit's handler stays in place";
     EXPECT_TRUE(waitUntil([&] { return stackingOf({w}).empty(); }));
     EXPECT_FALSE(m_desktop->connectionLost());
     EXPECT_TRUE(m_desktop->isWindow(m_desktop->desktopWindow()));
