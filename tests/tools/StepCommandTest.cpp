@@ -186,7 +186,10 @@ TEST_F(StepCommandTest, SettingsShowWhatAHandEditedFileLoadsAs) {
                              "useall=7\r\n"
                              "refillbucket=\r\n"
                              "[SOUND]\r\n"
-                             "SoundFile:=\"ding.wav\"";
+                             "SoundFile:=\"ding.wav\"\r\n"
+                             "[game]\r\n"
+                             "lines=9\r\n"
+                             "stockpilerank=3";
     const std::string path = settingsFile(text);
     const Outcome out = runInspect("settings " + path);
     EXPECT_EQ(out.status, 0);
@@ -200,7 +203,7 @@ TEST_F(StepCommandTest, SettingsShowWhatAHandEditedFileLoadsAs) {
                               "AUTO-PLAY PlayTime: 3\n"
                               "SOUND PlaySoundOnStart2: 0 (default)\n"
                               "SOUND SoundFile: ding.wav\n"
-                              "GAME stockpilerank 0 (default)\n"
+                              "GAME stockpilerank 3\n"
                               "GAME stockpile_mode 0 (default)\n"
                               "GAME refillbucket 1 (file says nothing)\n"
                               "GAME lowerstakes 1 (default)\n"
