@@ -24,8 +24,8 @@ inline constexpr const char* supportAddressText = "support@spinwright.example";
 inline constexpr const char* copyrightText =
     "Copyright \u00A9 2024 Spinwright Software.\nAll rights reserved.";
 inline constexpr const char* legalWarningText =
-    "Warning: this computer program is protected by copyright law. Unauthorised reproduction or "
-    "distribution of this program, or any portion of it, will be prosecuted.";
+    "Warning: this program is protected by copyright law. Unauthorised copying or distribution "
+    "of it, in whole or in part, will be prosecuted.";
 inline constexpr const char* trademarkText =
     "Demo Slots and the names of other game services are trademarks of their respective "
     "owners. Spinwright is not affiliated with them.";

@@ -28,8 +28,10 @@ QLabel* notice(QWidget* parent, const char* text, QRect place) {
     QLabel* made = label(parent, QString::fromUtf8(text), place, Qt::AlignCenter);
     made->setWordWrap(true);
     made->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // A face 11 pixels high from the top of its accents to the bottom of its descenders: about
+    // 10 pixels to the em.
     QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
+    font.setPixelSize(10);
     font.setWeight(QFont::ExtraLight);
     made->setFont(font);
     return made;

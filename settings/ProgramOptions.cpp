@@ -91,6 +91,10 @@ CProgramOptions::CProgramOptions(QWidget* parent, std::string settingsPath)
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(11);
     setFont(font);
+    // Group boxes as the dialog's template draws them: the caption sits in the frame's top line.
+    setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
     build();
 
     m_speedSlider->setRange(1, 10);

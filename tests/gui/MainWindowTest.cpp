@@ -104,6 +104,9 @@ TEST_F(MainWindowTest, SlotTextRefusesIndexSixAndPaintsSlotThreeInBlack) {
     EXPECT_TRUE(window->setSlotText(3, "WWWW", true));
     EXPECT_EQ(window->slotText(3), "WWWW");
     EXPECT_GT(darkPixels(window->renderClient()), before + 20);
+    // The slots' font: 10 points at 96 dots per inch.
+    ASSERT_TRUE(window->textFont().has_value());
+    EXPECT_EQ(window->textFont()->pixelSize(), 13);
 }
 
 TEST_F(MainWindowTest, TheStatusStripShowsTheStatusInWhite) {
