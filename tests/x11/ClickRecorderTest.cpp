@@ -1,0 +1,92 @@
+// The click recorder on a desktop with a window manager: XTest clicks made by another connection
+// are recorded at their point, with their button, and with the client window they landed on
+// (looked up through the window manager's frame), or none on the bare desktop.
+
+#include "tests/x11/WindowManagerFixture.h"
+
+#include "platform/x11/ClickRecorder.h"
+#include "play/MouseInput.h"
+#include "tests/x11/XvfbServer.h"
+
+namespace spw {
+namespace {
+
+using test::waitUntil;
+using test::WithWindowManager;
+
+TEST_F(WithWindowManager, ClickRecorderSeesEveryClickWithTheWindowUnderIt) {
+    std::string error;
+    const auto recorder = ClickRecorder::start(nullptr, error);
+    ASSERT_TRUE(recorder) << error;
+
+    // The back window is partly covered by the front one, so the window under a point is the
+    // stacking's answer, not the first window whose rectangle holds it.
+    const Window back = create({100, 100, 500, 400}, {}, "back");
+    const Window front = create({300, 250, 700, 600}, {}, "front");
+    ASSERT_TRUE(back != None && front != None);
+    ASSERT_TRUE(m_desktop->bringToFront(front));
+    const Rect backInside = m_client->insideRect(back);
+    const Rect frontInside = m_client->insideRect(front);
+
+    struct Case {
+        const char* name;
+        Point point;
+        MouseButton button;
+        int recordedButton;
+        Window window;
+    };
+    const Case cases[] = {
+        {"front, over the back", {350, 300}, MouseButton::Right, 3, front},
+        {"front, alone", {650, 550}, MouseButton::Left, 1, front},
+        // Last of the windows: openbox raises the window a click lands on.
+        {"back, uncovered part", {150, 150}, MouseButton::Left, 1, back},
+        {"bare desktop", {1000, 900}, MouseButton::Middle, 2, None},
+    };
+    std::size_t expected = recorder->count();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoveMouseTo(c.point.x, c.point.y);
+        m_desktop->sendMouseButton(c.button, true);
+        m_desktop->sendMouseButton(c.button, false);
+        expected += 2;
+        ASSERT_TRUE(waitUntil([&] { return recorder->count() >= expected; }))
+            << "recorded " << recorder->count() << " of " << expected;
+        const auto clicks = recorder->clicks();
+        ASSERT_EQ(clicks.size(), expected);
+        const RecordedClick& press = clicks[expected - 2];
+        const RecordedClick& release = clicks[expected - 1];
+        EXPECT_TRUE(press.press);
+        EXPECT_FALSE(release.press);
+        EXPECT_LE(press.serverTime, release.serverTime);
+        for (const RecordedClick* click : {&press, &release}) {
+            EXPECT_EQ(click->root, c.point);
+            EXPECT_EQ(click->button, c.recordedButton);
+            EXPECT_EQ(click->window, c.window);
+        }
+        if (c.window != None) {
+            const Rect inside = m_client->insideRect(c.window);
+            EXPECT_EQ(press.windowRect, inside);
+            EXPECT_NE(press.windowTitle.find("spw-"), std::string::npos) << press.windowTitle;
+            EXPECT_TRUE(clickLandedIn(press, c.window, inside));
+            EXPECT_FALSE(clickLandedIn(press, c.window == back ? front : back, inside));
+        } else {
+            EXPECT_FALSE(clickLandedIn(press, 0, backInside));
+            EXPECT_FALSE(clickLandedIn(press, 0, frontInside));
+        }
+    }
+    // The back window's rectangle holds the front window's point, but only the rectangle alone
+    // (window 0) says so.
+    const auto clicks = recorder->clicks();
+    const RecordedClick& onFront = clicks[clicks.size() - 8];
+    EXPECT_TRUE(clickLandedIn(onFront, 0, backInside));
+    EXPECT_FALSE(clickLandedIn(onFront, back, backInside));
+}
+
+TEST(ClickRecorder, NoServerIsAnErrorNotACrash) {
+    std::string error;
+    EXPECT_FALSE(ClickRecorder::start(test::XvfbServer::freeDisplay().c_str(), error));
+    EXPECT_FALSE(error.empty());
+}
+
+} // namespace
+} // namespace spw
