@@ -81,6 +81,11 @@ public:
         return m_clicks.size();
     }
 
+    Rect insideRect(WindowId window) const override {
+        std::lock_guard lock(m_queryMutex);
+        return insideOf(static_cast<Window>(window));
+    }
+
 private:
     void run() {
         pollfd fd{ConnectionNumber(m_data.get()), POLLIN, 0};
@@ -117,6 +122,7 @@ private:
     // milliseconds after the event: the window of the root under the point, then, through a
     // window manager's frame, the window inside it that carries WM_STATE.
     void resolve(RecordedClick& click) {
+        std::lock_guard lock(m_queryMutex);
         Display* d = m_query.get();
         const Window root = DefaultRootWindow(d);
         int x = 0, y = 0;
@@ -126,14 +132,23 @@ private:
             return;
         const Window client = clientOf(top, 4);
         const Window window = client != None ? client : top;
-        XWindowAttributes attributes;
-        Window child = None;
-        if (!XGetWindowAttributes(d, window, &attributes) ||
-            !XTranslateCoordinates(d, window, root, 0, 0, &x, &y, &child))
+        const Rect inside = insideOf(window);
+        if (inside.width() <= 0)
             return;
         click.window = window;
-        click.windowRect = {x, y, x + attributes.width, y + attributes.height};
+        click.windowRect = inside;
         click.windowTitle = title(window);
+    }
+
+    Rect insideOf(Window window) const {
+        Display* d = m_query.get();
+        XWindowAttributes attributes;
+        Window child = None;
+        int x = 0, y = 0;
+        if (!XGetWindowAttributes(d, window, &attributes) ||
+            !XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child))
+            return {};
+        return {x, y, x + attributes.width, y + attributes.height};
     }
 
     Window clientOf(Window window, int depth) {
@@ -188,13 +203,14 @@ private:
 
     DisplayPtr m_control; // creates, disables and frees the recording context
     DisplayPtr m_data;    // the recording thread's: the recorded events arrive here
-    DisplayPtr m_query;   // the recording thread's: window queries
+    DisplayPtr m_query;   // window queries: the recording thread's and insideRect's
     XRecordContext m_context;
     Atom m_wmState = None;
     Atom m_netWmName = None;
     std::atomic<bool> m_stopping = false;
     std::thread m_thread;
-    mutable std::mutex m_mutex;
+    mutable std::mutex m_mutex;      // guards m_clicks
+    mutable std::mutex m_queryMutex; // guards m_query
     std::deque<RecordedClick> m_clicks;
 };
 

@@ -39,6 +39,9 @@ public:
     virtual std::vector<RecordedClick> clicks() const = 0;
     // How many there are, without copying them.
     virtual std::size_t count() const = 0;
+    // A top-level window's inside in screen coordinates, measured as for a click's window; an
+    // empty rectangle when the window is gone.
+    virtual Rect insideRect(WindowId window) const = 0;
 
 protected:
     ClickRecorder() = default;

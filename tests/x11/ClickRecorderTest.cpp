@@ -80,6 +80,12 @@ TEST_F(WithWindowManager, ClickRecorderSeesEveryClickWithTheWindowUnderIt) {
     const RecordedClick& onFront = clicks[clicks.size() - 8];
     EXPECT_TRUE(clickLandedIn(onFront, 0, backInside));
     EXPECT_FALSE(clickLandedIn(onFront, back, backInside));
+
+    // The recorder measures any window as it measures a click's; a window that is gone is an
+    // empty rectangle, not an X error.
+    EXPECT_EQ(recorder->insideRect(front), frontInside);
+    m_client->destroy(back);
+    EXPECT_TRUE(waitUntil([&] { return recorder->insideRect(back) == Rect{}; }));
 }
 
 TEST(ClickRecorder, NoServerIsAnErrorNotACrash) {
