@@ -7,12 +7,8 @@
 
 #include "locate/AnchorSearch.h"
 #include "locate/GameScreen.h"
-#include "locate/WindowDiscovery.h"
 #include "play/Engine.h"
-#include "play/EngineTestHooks.h"
-#include "play/Modes.h"
 #include "play/PlayStateMachine.h"
-#include "settings/Settings.h"
 #include "tests/support/DemoScreens.h"
 #include "tests/x11/TestClient.h"
 
@@ -49,24 +45,9 @@ protected:
     static void SetUpTestSuite() { live = std::make_unique<LiveDesktop>(); }
     static void TearDownTestSuite() { live.reset(); }
 
-    void SetUp() override {
-        // Each screen is looked at as by a program started afresh: nothing carried over from the
-        // screen before (the refill timer, the point lists, the lock on the previous anchor).
-        resetLocationState();
-        resetGameWindow();
-        resetPlayState();
-        resetEngineForTests();
-        setRankImageFile("");
-        settings() = defaultSettings();
-        setAutoPlayOn(false);
-        setPlayHintMode(false);
-    }
-    void TearDown() override {
-        resetLocationState();
-        resetGameWindow();
-        resetPlayState();
-        useDefaultRankImageFile();
-    }
+    // Each screen is looked at as by a program started afresh.
+    void SetUp() override { startProgramAfresh(); }
+    void TearDown() override { endProgramRun(); }
 
     static std::unique_ptr<LiveDesktop> live;
     static std::string previousTitle;

@@ -4,7 +4,14 @@
 // demo/README.md), what the program should make of it with its default settings in a fresh run,
 // and the screenshot of it kept in tests/fixtures/screens/ (made by the capture script there).
 
+#include "locate/GameScreen.h"
+#include "locate/WindowDiscovery.h"
+#include "play/EngineTestHooks.h"
+#include "play/Modes.h"
+#include "play/PlayStateMachine.h"
 #include "platform/Geometry.h"
+#include "settings/Settings.h"
+#include "vision/Capture.h"
 
 #include <ostream>
 #include <string>
@@ -28,6 +35,26 @@ struct DemoScreen {
     // Points the screen's collector finds (screens 2, 5 and 6): one per symbol left.
     int targets = 0;
 };
+
+// The program's process-wide state as at its start, with the default settings, so that each screen
+// is looked at as by a program started afresh (no refill timer, point lists or anchor lock carried
+// over). The rank picture lives in memory only; the user's file is not touched.
+inline void startProgramAfresh() {
+    resetLocationState();
+    resetGameWindow();
+    resetPlayState();
+    resetEngineForTests();
+    setRankImageFile("");
+    settings() = defaultSettings();
+    setAutoPlayOn(false);
+    setPlayHintMode(false);
+    setMatchTolerance(0);
+}
+// After the test: the same, and the rank picture file back to the program's own.
+inline void endProgramRun() {
+    startProgramAfresh();
+    useDefaultRankImageFile();
+}
 
 // Failure messages name the screenshot.
 inline void PrintTo(const DemoScreen& screen, std::ostream* out) {
