@@ -1,0 +1,141 @@
+// One whole GameScreen::Step on the real X11 layer, the window grab included: a 1280 x 1024
+// browser-like window shows the demo game's machine screen (drawn by artgen, as the page shows it,
+// below a browser bar) on an X server, and each step finds the window, grabs it through MIT-SHM,
+// locates the game (locked) and runs the machine screen's detectors and readers. The peer, measured
+// in the same run, is the grab of the same window alone. Needs an X server with a screen of at
+// least 1280 x 1024, e.g.
+//   scripts/with-desktop --no-wm --screen 1920x1080x24 build/bench/bench_stepgrabbench
+
+#include "locate/GameScreen.h"
+#include "platform/x11/X11Desktop.h"
+#include "play/PlayStateMachine.h"
+#include "tests/x11/TestClient.h"
+#include "tools/artgen/GameLayout.h"
+#include "vision/Capture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace spw {
+namespace {
+
+constexpr int WindowWidth = 1280;
+constexpr int WindowHeight = 1024;
+constexpr Point PageAt{0, 86};
+
+struct Scene {
+    std::unique_ptr<X11Desktop> desktop;
+    std::unique_ptr<test::TestClient> client;
+    Window window = None;
+    std::unique_ptr<GameScreen> screen;
+    std::string expected;
+};
+Scene g_scene;
+
+Image browserPicture() {
+    const art::Screen& machine = art::screen(7);
+    art::SceneState state = machine.typical;
+    state.texts["coins"] = "48250";
+    state.texts["bet"] = "300";
+    state.texts["tokens"] = "112";
+    const Image page = art::render(machine, state);
+    Image picture = Image::trueColour(WindowWidth, WindowHeight, makePixel(222, 225, 230));
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            picture.setPixel(PageAt.x + x, PageAt.y + y, page.pixel(x, y));
+    return picture;
+}
+
+bool setUp(std::string& why) {
+    g_scene.desktop = openX11Desktop(nullptr, why);
+    if (!g_scene.desktop)
+        return false;
+    const Size screenSize = g_scene.desktop->screenSize();
+    if (screenSize.width < WindowWidth || screenSize.height < WindowHeight) {
+        why = "the screen is smaller than 1280 x 1024";
+        return false;
+    }
+    setDesktop(g_scene.desktop.get());
+    g_scene.client = std::make_unique<test::TestClient>();
+    if (!g_scene.client->ok()) {
+        why = "no second connection to the X server";
+        return false;
+    }
+    test::TestWindow spec;
+    spec.title = "Demo Slots - Chromium";
+    spec.className = "Chromium";
+    spec.rect = {0, 0, WindowWidth, WindowHeight};
+    spec.picture = browserPicture();
+    g_scene.window = g_scene.client->create(spec);
+    if (g_scene.window == None) {
+        why = "the window did not come up";
+        return false;
+    }
+    setRankImageFile("");
+    g_scene.screen = std::make_unique<GameScreen>();
+    // The first calls search the window part by part; once found, every step is a locked one.
+    for (int i = 0; i < 12 && !g_scene.screen->Locate(); ++i) {
+    }
+    if (!g_scene.screen->IsLocated() || currentScreen() != 7) {
+        why = "the program does not find the machine screen in the window";
+        return false;
+    }
+    g_scene.expected = g_scene.screen->Step();
+    if (g_scene.expected.find('X') == std::string::npos) {
+        why = "the step offers nothing on the machine screen";
+        return false;
+    }
+    return true;
+}
+
+void stepWithGrab(benchmark::State& state) {
+    GameScreen& screen = *g_scene.screen;
+    for (auto _ : state) {
+        const std::string actions = screen.Step();
+        benchmark::DoNotOptimize(actions.data());
+        if (actions != g_scene.expected) {
+            state.SkipWithError(("the step changed its answer: " + actions).c_str());
+            break;
+        }
+    }
+    const Rect r = desktop().windowRect(screen.window());
+    state.SetLabel(std::to_string(r.width()) + " x " + std::to_string(r.height()) + " window, " +
+                   (g_scene.desktop->usesSharedMemory() ? "MIT-SHM" : "XGetImage"));
+}
+
+void grabAlone(benchmark::State& state) {
+    const WindowId window = g_scene.screen->window();
+    for (auto _ : state) {
+        RefreshWindowSnapshot(window);
+        benchmark::DoNotOptimize(windowSnapshot().pixels());
+        benchmark::ClobberMemory();
+    }
+}
+
+} // namespace
+} // namespace spw
+
+int main(int argc, char** argv) {
+    using namespace spw;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    std::string why;
+    if (!setUp(why)) {
+        std::fprintf(stderr, "bench_stepgrabbench: %s (run it under scripts/with-desktop)\n",
+                     why.c_str());
+        return 1;
+    }
+    benchmark::RegisterBenchmark("step with grab/1280x1024", stepWithGrab)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("grab alone/1280x1024", grabAlone)->Unit(benchmark::kMicrosecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_scene.screen.reset();
+    clearWindowSnapshot();
+    setDesktop(nullptr);
+    return 0;
+}
