@@ -2,7 +2,8 @@
 // tools/artgen), so that what the browser shows is pixel for pixel what the program's templates
 // were cut from. The window title carries the game's state for tests:
 //   Demo Slots | screen S | coins C | bet B | tokens T | spins N
-// URL parameters (all optional): screen, coins, bet, refill, seed, tokens, free, rank, win, rankup.
+// URL parameters (all optional): screen, coins, bet, refill, seed, tokens, free, rank, win, rankup,
+// label.
 "use strict";
 
 (function () {
@@ -63,6 +64,9 @@
     win: intParam(p, "win", 0, 0, 99999999),
     rank: intParam(p, "rank", 7, 1, 999),
     rankUp: intParam(p, "rankup", 0, 0, 1) === 1,
+    // The rank label's words in place of "Rank N", at most 12 characters (its font has the digits
+    // and R, a, n, k, r; others show as a space).
+    label: typeof p.label === "string" && p.label !== "" ? p.label.slice(0, 12) : null,
     lowDismissed: false,
     bucketFull: false,
     bonusWin: 0,
@@ -148,8 +152,10 @@
       case 8:
         return {coins: String(state.coins), bet: String(BETS[state.bet]), win: String(state.win),
                 tokens: String(state.tokens)};
-      case 10:
-        return state.rankUp ? {rankB: "Rank " + state.rank} : {rankA: "Rank " + state.rank};
+      case 10: {
+        var label = state.label !== null ? state.label : "Rank " + state.rank;
+        return state.rankUp ? {rankB: label} : {rankA: label};
+      }
       default:
         return {};
     }

@@ -85,6 +85,11 @@ TEST_F(InspectText, ReadPrintsTheTextAndTheNumber) {
     const std::string tokens24 = folder.file("tokens.bmp");
     const std::vector<std::string> tokenArgs = {"--font", "2001",    "--rect",       "0,0,16,12",
                                                 "--ink",  "#242323", "--background", "#FFFFFF"};
+    // The token '0' as a '7', written as the built-in table's data is.
+    std::string sevens = "// a table of one record\n2001, 75, 0,\n";
+    for (const std::int32_t v : test::glyphRecord(TokenZero, test::glyphCode('7')))
+        sevens += std::to_string(v) + (v == 0 ? ", " : ",");
+    ScratchFolder::write(folder.file("sevens.inc"), sevens + "\n2000, // end\n");
     const auto with = [&](std::string image, std::vector<std::string> extra) {
         std::vector<std::string> words = {"read", std::move(image)};
         words.insert(words.end(), tokenArgs.begin(), tokenArgs.end());
@@ -109,6 +114,8 @@ TEST_F(InspectText, ReadPrintsTheTextAndTheNumber) {
           "--background", "#FFFFFF", "--tolerance", "5"},
          "text \nnumber 0\n"},
         {"a gap past the next glyph", with(tokens24, {"--gap", "3"}), "text 0\nnumber 0\n"},
+        {"another table, where the glyph is a '7'",
+         with(tokens24, {"--table", folder.file("sevens.inc")}), "text 77\nnumber 77\n"},
     };
     for (const Case& c : cases) {
         const Outcome o = run(c.words);
@@ -119,6 +126,8 @@ TEST_F(InspectText, ReadPrintsTheTextAndTheNumber) {
 
 TEST_F(InspectText, BadArgumentsAndFilesExitWithTwoAndAReason) {
     const std::string image = folder.file("tokens.bmp");
+    ScratchFolder::write(folder.file("tokens-only.inc"), "2001, 75, 0, 2000,\n");
+    ScratchFolder::write(folder.file("words.inc"), "2001, 75, 0,\n1,seven,0,-7, 2000,\n");
     struct Case {
         std::vector<std::string> words;
         std::string reason;
@@ -144,6 +153,15 @@ TEST_F(InspectText, BadArgumentsAndFilesExitWithTwoAndAReason) {
         {{"learn", image, "--font", "2001", "--rect", "0,0,16,12", "--ink", "#242323",
           "--background", "#FFFFFF", "--log-folder", folder.file("nowhere")},
          "nowhere: the folder for DebugLog.txt does not exist"},
+        {{"read", image, "--font", "2005", "--rect", "0,0,16,12", "--ink", "#242323",
+          "--background", "#FFFFFF", "--table", folder.file("tokens-only.inc")},
+         "the glyph table file has no font 2005"},
+        {{"read", image, "--font", "2001", "--rect", "0,0,16,12", "--ink", "#242323",
+          "--background", "#FFFFFF", "--table", folder.file("words.inc")},
+         "words.inc:2: \"seven\" is not a number"},
+        {{"learn", image, "--font", "2001", "--rect", "0,0,16,12", "--ink", "#242323",
+          "--background", "#FFFFFF", "--table", folder.file("none.inc")},
+         "none.inc: cannot read the glyph table file"},
         {{"checksum", folder.file("coins.png"), "--rect", "0,0,1,1"}, "--rect"},
         {{"checksum"}, "checksum takes one image"},
     };
@@ -189,6 +207,20 @@ TEST_F(InspectText, LearnCollectsUnknownGlyphsAndSaysWhere) {
             folder.path(), tool);
     EXPECT_EQ(second.status, 0) << second.output;
     EXPECT_EQ(second.output.rfind("text 00\nnumber 0\ncollected 0\n", 0), 0u) << second.output;
+
+    // Against a table without that glyph it is unknown again: training starts from that table.
+    ScratchFolder::write(folder.file("empty.inc"), "2001, 75, 0, 2000,\n");
+    const Outcome third =
+        run({"learn", folder.file("tokens.bmp"), "--font", "2001", "--rect", "0,0,16,12", "--ink",
+             "#242323", "--background", "#FFFFFF", "--log-folder", folder.file("logs"), "--table",
+             folder.file("empty.inc")},
+            folder.path(), tool);
+    EXPECT_EQ(third.status, 0) << third.output;
+    EXPECT_EQ(third.output.rfind("text ..\nnumber 0\ncollected 1 (new_lett_1.bmp)\n", 0), 0u)
+        << third.output;
+    EXPECT_NE(ScratchFolder::read(folder.file("logs/DebugLog.txt"))
+                  .find("return 'new lett 1' ; ,3,3,3,0,2,2,2,1,2,0,"),
+              std::string::npos);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace spw::inspect {
 
@@ -23,7 +25,45 @@ struct ReadSettings {
     int tolerance = 25;
     int gap = 1;
     bool trim = true;
+    // Read against this table in place of the built-in one (--table).
+    std::vector<std::int32_t> table;
+    bool ownTable = false;
 };
+
+// A glyph table written as the built-in table's data: numbers separated by commas or white space,
+// with // comments to the end of the line.
+std::vector<std::int32_t> loadTableFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in)
+        throw InputError(path + ": cannot read the glyph table file");
+    std::vector<std::int32_t> table;
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        if (const auto comment = line.find("//"); comment != std::string::npos)
+            line.erase(comment);
+        for (char& c : line)
+            if (c == ',')
+                c = ' ';
+        std::istringstream words(line);
+        std::string word;
+        while (words >> word) {
+            std::size_t used = 0;
+            long long value = 0;
+            try {
+                value = std::stoll(word, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != word.size() || value < INT32_MIN || value > INT32_MAX)
+                throw InputError(path + ":" + std::to_string(lineNumber) + ": \"" + word +
+                                 "\" is not a number of a glyph table");
+            table.push_back(static_cast<std::int32_t>(value));
+        }
+    }
+    return table;
+}
 
 ReadSettings readSettings(const Args& args, const char* command) {
     if (args.positionalCount() != 1)
@@ -48,6 +88,10 @@ ReadSettings readSettings(const Args& args, const char* command) {
     if (s.gap < 0)
         throw UsageError("--gap must be 0 or more");
     s.trim = !args.flag("no-trim");
+    if (const auto file = args.option("table")) {
+        s.table = loadTableFile(*file);
+        s.ownTable = true;
+    }
     return s;
 }
 
@@ -58,7 +102,7 @@ std::string readPicture(const ReadSettings& s, bool collectUnknown) {
     SimDesktop sim;
     setDesktop(&sim);
     setWindowSnapshot(std::move(picture));
-    TextRecog recog;
+    TextRecog recog = s.ownTable ? TextRecog(s.table) : TextRecog();
     recog.Init(SimDesktop::DesktopId + 1, s.font);
     const std::string text =
         recog.ReadText(s.rect, s.ink, s.background, collectUnknown, s.tolerance, s.gap, s.trim);
@@ -67,21 +111,23 @@ std::string readPicture(const ReadSettings& s, bool collectUnknown) {
     return text;
 }
 
-bool fontInTable(std::int32_t font) {
-    for (const GlyphGroup& group : indexGlyphGroups(GlyphTable()))
+bool fontInTable(std::int32_t font, std::span<const std::int32_t> table) {
+    for (const GlyphGroup& group : indexGlyphGroups(table))
         if (group.fontId == font)
             return true;
     return false;
 }
 
-const std::vector<std::string> ReadOptions = {"font",      "rect", "ink",    "background",
-                                              "tolerance", "gap",  "no-trim"};
+const std::vector<std::string> ReadOptions = {"font", "rect",    "ink",  "background",
+                                              "tolerance", "gap", "no-trim", "table"};
 
 int runRead(const std::vector<std::string>& words) {
     const Args args(words, {"no-trim"});
     args.allowOnly(ReadOptions);
     const ReadSettings s = readSettings(args, "read");
-    if (!fontInTable(s.font))
+    if (s.ownTable && !fontInTable(s.font, s.table))
+        throw UsageError("the glyph table file has no font " + std::to_string(s.font));
+    if (!s.ownTable && !fontInTable(s.font, GlyphTable()))
         throw UsageError("the glyph table has no font " + std::to_string(s.font) +
                          " (it has 2013, 2001, 2004 and 2005)");
     const std::string text = readPicture(s, false);
@@ -144,12 +190,13 @@ int runChecksum(const std::vector<std::string>& words) {
 
 const CommandRegistration readCommand{
     {"read",
-     "IMAGE --font ID --rect L,T,R,B --ink C --background C [--tolerance N] [--gap N] [--no-trim]",
+     "IMAGE --font ID --rect L,T,R,B --ink C --background C [--tolerance N] [--gap N] [--no-trim] "
+     "[--table FILE]",
      runRead}};
 const CommandRegistration learnCommand{
     {"learn",
      "IMAGE --font ID --rect L,T,R,B --ink C --background C [--tolerance N] [--gap N] "
-     "[--no-trim] [--log-folder DIR]",
+     "[--no-trim] [--table FILE] [--log-folder DIR]",
      runLearn}};
 const CommandRegistration checksumCommand{{"checksum", "IMAGE", runChecksum}};
 
