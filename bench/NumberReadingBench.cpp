@@ -1,9 +1,9 @@
 // Reading the game's numbers: the program's readers against Tesseract on the same crops, time and
 // accuracy. The crops are the readers' own rectangles (coins, bet, tokens) on pictures of the demo
 // game's machine screen drawn by artgen at many values. Tesseract reads each crop as one line of
-// digits (page segmentation mode 7, digits only, its LSTM reader on one thread), given the crop cut
-// to black ink on white and stretched to twice its width, which is what reads these small glyphs
-// best. Each benchmark reads every crop once per iteration; the time per crop, the crops read
+// digits (page segmentation mode 7, digits only, its LSTM reader on one thread: scripts/bench sets
+// OMP_THREAD_LIMIT=1), given the crop cut to black ink on white and stretched to twice its width,
+// which is what reads these small glyphs best. Each benchmark reads every crop once per iteration; the time per crop, the crops read
 // exactly and their share are its counters.
 
 #include "locate/GameScreen.h"
@@ -178,7 +178,8 @@ void ours(benchmark::State& state) {
     setDesktop(nullptr);
 }
 
-// The crop as Tesseract reads it best: the ink black, everything else white, twice as wide.
+// The crop as Tesseract reads it best: the ink black, everything else white, twice as wide (taller
+// pictures, a white border or other scales read fewer of these numbers exactly).
 std::vector<unsigned char> inkOnWhite(const Crop& crop, int& w, int& h) {
     constexpr int Stretch = 2;
     w = crop.picture.width() * Stretch;
