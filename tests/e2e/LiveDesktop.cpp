@@ -71,8 +71,7 @@ LiveDesktop::LiveDesktop(Options options)
         m_error = "Xvfb did not start: " + m_server.error();
         return;
     }
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "spw-live-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "spw-live-XXXXXX").string();
     if (const char* made = ::mkdtemp(pattern.data()))
         m_folder = made;
     if (m_folder.empty()) {
@@ -83,8 +82,8 @@ LiveDesktop::LiveDesktop(Options options)
 
     // openbox reads its settings from $XDG_CONFIG_HOME first; a private one keeps a user's own
     // settings out of the tests.
-    m_windowManager = spawn({"openbox", "--sm-disable"}, m_folder + "/openbox.log",
-                            m_folder + "/config");
+    m_windowManager =
+        spawn({"openbox", "--sm-disable"}, m_folder + "/openbox.log", m_folder + "/config");
     if (m_windowManager <= 0) {
         m_error = "openbox could not be started";
         return;

@@ -121,12 +121,7 @@ TEST_P(LiveScreens, LocatedRecognisedAndRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoGame, LiveScreens, ::testing::ValuesIn(demoScreens()),
-                         [](const ::testing::TestParamInfo<DemoScreen>& info) {
-                             std::string name = info.param.file.substr(
-                                 0, info.param.file.find('.'));
-                             std::erase(name, '-');
-                             return name;
-                         });
+                         [](const auto& info) { return demoScreenName(info.param); });
 
 } // namespace
 } // namespace spw::test

@@ -6,10 +6,10 @@
 
 #include "locate/GameScreen.h"
 #include "locate/WindowDiscovery.h"
+#include "platform/Geometry.h"
 #include "play/EngineTestHooks.h"
 #include "play/Modes.h"
 #include "play/PlayStateMachine.h"
-#include "platform/Geometry.h"
 #include "settings/Settings.h"
 #include "vision/Capture.h"
 
@@ -61,37 +61,99 @@ inline void PrintTo(const DemoScreen& screen, std::ostream* out) {
     *out << screen.file << " (" << screen.query << ")";
 }
 
+// A test name for each: the file's name without its ending and dashes ("screen7refill").
+inline std::string demoScreenName(const DemoScreen& screen) {
+    std::string name = screen.file.substr(0, screen.file.find('.'));
+    std::erase(name, '-');
+    return name;
+}
+
 inline const std::vector<DemoScreen>& demoScreens() {
     static const std::vector<DemoScreen> screens = {
         // ENTER under the awning, lit while a refill is due.
-        {"screen9-door.png", "screen=9&refill=1", 9, {360, 230}, "X......................."},
+        {.file = "screen9-door.png",
+         .query = "screen=9&refill=1",
+         .screen = 9,
+         .pageOrigin = {360, 230},
+         .actions = "X......................."},
         // PLAY on the welcome panel.
-        {"screen1-welcome.png", "screen=1", 1, {240, 150}, ".X......................"},
+        {.file = "screen1-welcome.png",
+         .query = "screen=1",
+         .screen = 1,
+         .pageOrigin = {240, 150},
+         .actions = ".X......................"},
         // Refill due (the striped FREE button), coins under ten bets (the lower-stakes marker):
         // the refill entry, the marker, minus towards the lowest bet, and SPIN.
-        {"screen7-refill.png", "screen=7&coins=900&bet=800&refill=1&tokens=37&seed=4", 7,
-         {150, 28}, "..X..XX......X..........", 900, 800, 37, true, false},
+        {.file = "screen7-refill.png",
+         .query = "screen=7&coins=900&bet=800&refill=1&tokens=37&seed=4",
+         .screen = 7,
+         .pageOrigin = {150, 28},
+         .actions = "..X..XX......X..........",
+         .coins = 900,
+         .bet = 800,
+         .tokens = 37,
+         .countersShown = true},
         // Free spins: the dark plate in place of the swirl, the red lamp lit; only SPIN.
-        {"screen7-freespins.png", "screen=7&coins=12345&bet=300&tokens=5&free=4", 7, {150, 28},
-         ".............X..........", 12345, 300, 5, true, true},
+        {.file = "screen7-freespins.png",
+         .query = "screen=7&coins=12345&bet=300&tokens=5&free=4",
+         .screen = 7,
+         .pageOrigin = {150, 28},
+         .actions = ".............X..........",
+         .coins = 12345,
+         .bet = 300,
+         .tokens = 5,
+         .countersShown = true,
+         .redLamp = true},
         // Four chests: nothing to press; the step lays out the four points a chest is picked at.
-        {"screen4-chests.png", "screen=4&tokens=12", 4, {90, 140}, "........................",
-         10000, 300, 12},
-        {"screen5-tickets.png", "screen=5&seed=2", 5, {190, 250}, "........................",
-         10000, 300, 0, false, false, 5},
-        {"screen6-gems.png", "screen=6&seed=3", 6, {200, 170}, "........................",
-         10000, 300, 0, false, false, 8},
+        {.file = "screen4-chests.png",
+         .query = "screen=4&tokens=12",
+         .screen = 4,
+         .pageOrigin = {90, 140},
+         .actions = "........................",
+         .tokens = 12},
+        {.file = "screen5-tickets.png",
+         .query = "screen=5&seed=2",
+         .screen = 5,
+         .pageOrigin = {190, 250},
+         .actions = "........................",
+         .targets = 5},
+        {.file = "screen6-gems.png",
+         .query = "screen=6&seed=3",
+         .screen = 6,
+         .pageOrigin = {200, 170},
+         .actions = "........................",
+         .targets = 8},
         // Treasure left: the BONUS flag, no NEXT.
-        {"screen2-treasure.png", "screen=2&seed=5", 2, {300, 25}, "......................X.",
-         10000, 300, 0, false, false, 7},
+        {.file = "screen2-treasure.png",
+         .query = "screen=2&seed=5",
+         .screen = 2,
+         .pageOrigin = {300, 25},
+         .actions = "......................X.",
+         .targets = 7},
         // The bucket before filling: FILL.
-        {"screen3-refill.png", "screen=3&coins=40", 3, {200, 70}, "....X...................", 40},
+        {.file = "screen3-refill.png",
+         .query = "screen=3&coins=40",
+         .screen = 3,
+         .pageOrigin = {200, 70},
+         .actions = "....X...................",
+         .coins = 40},
         // PLAY AGAIN after a bonus that paid: the red lamp lit.
-        {"screen8-playagain.png", "screen=8&coins=24680&bet=1100&tokens=64&win=2200", 8,
-         {150, 28}, "................X.......", 24680, 1100, 64, true, true},
+        {.file = "screen8-playagain.png",
+         .query = "screen=8&coins=24680&bet=1100&tokens=64&win=2200",
+         .screen = 8,
+         .pageOrigin = {150, 28},
+         .actions = "................X.......",
+         .coins = 24680,
+         .bet = 1100,
+         .tokens = 64,
+         .countersShown = true,
+         .redLamp = true},
         // A new rank: the label at its second place, the NEW ribbon, OK.
-        {"screen10-rank.png", "screen=10&rank=8&rankup=1", 10, {440, 320},
-         "...............X........"},
+        {.file = "screen10-rank.png",
+         .query = "screen=10&rank=8&rankup=1",
+         .screen = 10,
+         .pageOrigin = {440, 320},
+         .actions = "...............X........"},
     };
     return screens;
 }

@@ -70,12 +70,7 @@ TEST_P(ScreenshotStepCommand, PrintsTheScreenOriginActionsAndNumbers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoGame, ScreenshotStepCommand, ::testing::ValuesIn(demoScreens()),
-                         [](const ::testing::TestParamInfo<DemoScreen>& info) {
-                             std::string name =
-                                 info.param.file.substr(0, info.param.file.find('.'));
-                             std::erase(name, '-');
-                             return name;
-                         });
+                         [](const auto& info) { return demoScreenName(info.param); });
 
 } // namespace
 } // namespace spw::test
