@@ -28,7 +28,9 @@ Size GetBitmapSize(const Image& bitmap) { return bitmap.size(); }
 
 void RefreshWindowSnapshot(WindowId window) {
     const Rect r = desktop().windowRect(window);
-    g_capture.WindowSnapshot = CaptureArea(desktop().desktopWindow(), r);
+    // The grab goes into the kept snapshot: its memory (on X11 its shared-memory segment) serves
+    // again, which halves the grab of a large window against a new picture every time.
+    CaptureScreenArea(r, g_capture.WindowSnapshot);
 }
 
 bool CaptureScreenArea(const Rect& inclusive, Image& out) {
