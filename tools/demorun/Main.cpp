@@ -22,6 +22,8 @@
 #include "vision/TemplateMatch.h"
 
 #include <chrono>
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -126,6 +128,25 @@ std::optional<ProcessSample> readProcess(pid_t pid) {
         if (line.rfind("VmRSS:", 0) == 0)
             sample.rssKb = std::atoll(line.c_str() + 6);
     return sample;
+}
+
+// False, with the reason in `error`, when the file could not be written whole (a full disk, a
+// folder that went away).
+bool writeFile(const fs::path& path, const void* data, std::size_t size, std::string& error) {
+    errno = 0;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out.close();
+    if (out)
+        return true;
+    error = "cannot write " + path.string() + (errno != 0 ? ": " + std::string(std::strerror(errno)) : "");
+    return false;
+}
+
+std::string fixed1(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
 }
 
 std::string utcNow() {
@@ -339,10 +360,15 @@ private:
         const std::vector<std::uint8_t> png = art::encodePng(shot);
         const long t = std::lround(now());
         char name[64];
-        std::snprintf(name, sizeof name, "%04d-%ldm%02lds.png", ++m_record.screenshots, t / 60,
+        std::snprintf(name, sizeof name, "%04d-%ldm%02lds.png", m_record.screenshots + 1, t / 60,
                       t % 60);
-        std::ofstream out(fs::path(m_options.out) / "screens" / name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        std::string error;
+        if (writeFile(fs::path(m_options.out) / "screens" / name, png.data(), png.size(), error))
+            ++m_record.screenshots;
+        else if (!m_screenshotFailed) {
+            m_screenshotFailed = true;
+            problem(error);
+        }
     }
 
     // Turns the recorder's new presses and releases into clicks, judged against the page as it
@@ -390,13 +416,14 @@ private:
             outside += c.outside ? 1 : 0;
         }
         line += "  clicks " + std::to_string(clicks) + "  outside " + std::to_string(outside);
+        // CPU over the last ten seconds or so: one-second samples are too coarse for a percentage.
         if (m_record.process.size() >= 2) {
-            const ProcessSample& a = m_record.process[m_record.process.size() - 2];
+            const std::size_t back = std::min<std::size_t>(m_record.process.size() - 1, 10);
+            const ProcessSample& a = m_record.process[m_record.process.size() - 1 - back];
             const ProcessSample& b = m_record.process.back();
             if (b.seconds > a.seconds)
                 line += "  cpu " +
-                        std::to_string(static_cast<int>(
-                            (b.cpuSeconds - a.cpuSeconds) / (b.seconds - a.seconds) * 100)) +
+                        fixed1((b.cpuSeconds - a.cpuSeconds) / (b.seconds - a.seconds) * 100) +
                         "%  rss " + std::to_string(b.rssKb / 1024) + " MB";
         }
         say(line);
@@ -446,12 +473,14 @@ private:
         const Summary summary = summarise(m_record);
         const std::string text = summaryText(m_record, summary);
         const fs::path out(m_options.out);
-        std::ofstream(out / "summary.txt") << text;
         const std::vector<std::uint8_t> png = art::encodePng(drawTimeline(m_record, summary));
-        std::ofstream(out / "timeline.png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()),
-                   static_cast<std::streamsize>(png.size()));
         std::printf("\n%s\n", text.c_str());
+        std::string error;
+        if (!writeFile(out / "summary.txt", text.data(), text.size(), error) ||
+            !writeFile(out / "timeline.png", png.data(), png.size(), error)) {
+            std::fprintf(stderr, "demo run: %s\n", error.c_str());
+            return 1;
+        }
         std::printf("demo run: summary, timeline and %d screenshots in %s\n", m_record.screenshots,
                     fs::absolute(out).c_str());
         if (!played || summary.spins == 0) {
@@ -478,6 +507,7 @@ private:
     // The recorder's indices of the run's own AutoPlay clicks, [from, until).
     std::vector<std::pair<std::size_t, std::size_t>> m_own;
     std::size_t m_open[8] = {};
+    bool m_screenshotFailed = false;
     double m_nextSample = 0;
     double m_nextShot = 0;
     double m_nextProgress = 0;
