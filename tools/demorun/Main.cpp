@@ -247,7 +247,7 @@ private:
         say("Spinwright found the game; monitoring for " +
             std::to_string(static_cast<int>(m_options.monitorSeconds)) + " s with AutoPlay off");
         watchUntil(now() + m_options.monitorSeconds, "monitoring");
-        if (g_interrupted)
+        if (g_interrupted || m_programEnded)
             return false;
         return switchAutoPlayOn();
     }
@@ -277,15 +277,13 @@ private:
             say("clicked AutoPlay at (" + std::to_string(target.x) + ", " +
                 std::to_string(target.y) + ")");
             const double until = now() + 30;
-            while (now() < until && !g_interrupted) {
+            while (now() < until && !g_interrupted && !m_programEnded) {
                 watchUntil(now() + 0.5, "starting");
                 if (m_last && !(*m_last == before))
                     return true;
-                if (!programRuns()) {
-                    problem("Spinwright ended after the AutoPlay click");
-                    return false;
-                }
             }
+            if (g_interrupted || m_programEnded)
+                return false;
             problem("the game did not move within 30 s of the AutoPlay click (attempt " +
                     std::to_string(attempt) + ")");
         }
@@ -430,7 +428,7 @@ private:
     }
 
     void watchUntil(double until, const char* phase) {
-        while (!g_interrupted) {
+        while (!g_interrupted && !m_programEnded) {
             const double t = now();
             readTitle();
             takeClicks();
@@ -452,7 +450,7 @@ private:
                 return;
             if (!programRuns()) {
                 problem("Spinwright ended during the run");
-                g_interrupted = 1;
+                m_programEnded = true;
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -483,6 +481,10 @@ private:
         }
         std::printf("demo run: summary, timeline and %d screenshots in %s\n", m_record.screenshots,
                     fs::absolute(out).c_str());
+        if (g_interrupted) {
+            std::printf("demo run: interrupted\n");
+            return 130;
+        }
         if (!played || summary.spins == 0) {
             std::printf("demo run: Spinwright did not play a spin\n");
             return 1;
@@ -508,6 +510,7 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> m_own;
     std::size_t m_open[8] = {};
     bool m_screenshotFailed = false;
+    bool m_programEnded = false;
     double m_nextSample = 0;
     double m_nextShot = 0;
     double m_nextProgress = 0;
