@@ -2,16 +2,20 @@
 // The program's own game screen and move engine play the demo game (SimGame) as the main window's
 // automatic-play tick does: one step, the engine's answer, the wait for its worker, the clicks,
 // then the pause of the play speed. The desktop's clock is manual, so the pauses cost nothing.
-// Along the way it samples the process's resident memory and open file descriptors; it fails when
-// either grows, when the game makes no progress (no screen change and no spin) for too long, or
+// Along the way it samples the process's resident memory, the allocator's bytes in use and the open
+// file descriptors; it fails when any of them grows, when the game makes no progress (no screen change and no spin) for too long, or
 // when a screen of the game was never reached.
 //
-//   spinwright-soak [--hours H] [--seed N] [--coins C] [--stuck-minutes M] [--sample-minutes M]
+//   spinwright-soak [--hours H] [--seed N] [--stuck-minutes M] [--sample-minutes M]
 //                   [--reload-minutes M] [--rss-growth-kb K]
 //
 // Every --reload-minutes the page is loaded afresh, as a player's reload would: back to the door
-// with a new seed, every other time with the coins run out and the free refill due, so that every
-// screen keeps coming back over the hours.
+// with a new seed, and every fifth time (the first page too) with the coins run out and the free
+// refill due, so that every screen keeps coming back over the hours.
+//
+// The program looks for the refill entry only 4 hours and 90 seconds after its last refill visit.
+// A game that has nothing left but the refill is therefore allowed to wait that long (plus the
+// stuck limit) before it counts as stuck.
 
 #include "locate/GameScreen.h"
 #include "platform/sim/SimDesktop.h"
@@ -21,6 +25,9 @@
 #include "settings/Settings.h"
 #include "tools/soak/SimGame.h"
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +44,6 @@ using namespace spw;
 struct Options {
     double hours = 24;
     std::uint32_t seed = 1;
-    int coins = 10000;
     int stuckMinutes = 10;
     int sampleMinutes = 60;
     int reloadMinutes = 60;
@@ -76,8 +82,6 @@ bool parse(int argc, char** argv, Options& o) {
             o.hours = number;
         else if (a == "--seed")
             o.seed = static_cast<std::uint32_t>(number);
-        else if (a == "--coins")
-            o.coins = static_cast<int>(number);
         else if (a == "--stuck-minutes" && number >= 1)
             o.stuckMinutes = static_cast<int>(number);
         else if (a == "--sample-minutes" && number >= 1)
@@ -92,13 +96,26 @@ bool parse(int argc, char** argv, Options& o) {
     return o.hours > 0;
 }
 
+// Coins below the lowest bet: the game offers its free refill.
+constexpr int BrokeCoins = 50;
+// How long the program waits between visits to the refill entry.
+constexpr std::uint64_t RefillWaitMs = 14'490'000;
+
 bool chosenPointSet(const ChosenPoints& points) {
     return points.point0.x > -1 && points.point0.y > -1;
+}
+
+// The bytes the allocator hands out now: beside the resident memory it tells a leak (both grow)
+// from pages the allocator keeps for reuse (only the resident memory grows).
+long heapInUseKb() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
 struct Sample {
     double hours;
     long rssKb;
+    long heapKb;
     int fds;
 };
 
@@ -108,7 +125,7 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr,
-                     "usage: spinwright-soak [--hours H] [--seed N] [--coins C] "
+                     "usage: spinwright-soak [--hours H] [--seed N] "
                      "[--stuck-minutes M] [--sample-minutes M] [--reload-minutes M] "
                      "[--rss-growth-kb K]\n");
         return 2;
@@ -124,7 +141,8 @@ int main(int argc, char** argv) {
     settings().playTime = 6;
     const std::uint32_t playPeriod = static_cast<std::uint32_t>(settings().playSpeed) * 301u;
 
-    soak::SimGame game(sim, o.seed, o.coins);
+    // The first page: the coins run out and the refill due.
+    soak::SimGame game(sim, o.seed, BrokeCoins, true);
     // The game answers the clicks as they happen, while the program paces them.
     sim.setSleepHook([&](std::uint32_t) { game.handleInput(); });
 
@@ -190,7 +208,8 @@ int main(int argc, char** argv) {
             if (progress != lastProgress) {
                 lastProgress = progress;
                 lastProgressAt = elapsed;
-            } else if (elapsed - lastProgressAt >= stuckMs) {
+            } else if (elapsed - lastProgressAt >= (game.onlyRefillLeft() ? RefillWaitMs + stuckMs
+                                                                          : stuckMs)) {
                 std::printf("STUCK: no screen change and no spin for %d simulated minutes at "
                             "%.2f h; screen %d, coins %lld, bet %d, last action string %s\n",
                             o.stuckMinutes, static_cast<double>(elapsed) / 3.6e6, c.screen,
@@ -200,13 +219,14 @@ int main(int argc, char** argv) {
             }
             if (elapsed >= nextReload) {
                 ++reloads;
-                const bool broke = reloads % 2 == 1;
-                game.reload(o.seed + reloads, broke ? 50 : 10000, broke);
+                // Five reloads apart, more than the program's 4 h 90 s between refill visits.
+                const bool broke = reloads % 5 == 0;
+                game.reload(o.seed + reloads, broke ? BrokeCoins : 10000, broke);
                 nextReload += reloadMs;
             }
             if (elapsed >= nextSample) {
                 samples.push_back({static_cast<double>(elapsed) / 3.6e6, residentKb(),
-                                   openDescriptors()});
+                                   heapInUseKb(), openDescriptors()});
                 nextSample += sampleMs;
             }
         }
@@ -239,28 +259,31 @@ int main(int argc, char** argv) {
             std::printf("FAILED: a screen of the game was never reached\n");
             status = 1;
         }
-        std::printf("%-10s %-12s %s\n", "hours", "rss-kb", "open-fds");
+        std::printf("%-10s %-12s %-14s %s\n", "hours", "rss-kb", "heap-in-use-kb", "open-fds");
         for (const Sample& s : samples)
-            std::printf("%-10.2f %-12ld %d\n", s.hours, s.rssKb, s.fds);
-        // The first sample is the baseline: by then every picture of the game has been drawn and
-        // every cache filled once.
+            std::printf("%-10.2f %-12ld %-14ld %d\n", s.hours, s.rssKb, s.heapKb, s.fds);
+        // The allocator gives pages back and takes them again as the screens come and go, so the
+        // resident memory swings by a few megabytes from sample to sample. Growth is the highest
+        // figure of the second half of the run above the highest of the first half.
         if (samples.size() >= 2) {
-            const Sample& first = samples.front();
-            long highest = first.rssKb;
-            int mostFds = first.fds;
-            for (const Sample& s : samples) {
-                highest = std::max(highest, s.rssKb);
-                mostFds = std::max(mostFds, s.fds);
+            const std::size_t half = samples.size() / 2;
+            Sample early{0, 0, 0, 0}, late{0, 0, 0, 0};
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                Sample& into = i < half ? early : late;
+                into.rssKb = std::max(into.rssKb, samples[i].rssKb);
+                into.heapKb = std::max(into.heapKb, samples[i].heapKb);
+                into.fds = std::max(into.fds, samples[i].fds);
             }
-            std::printf("rss-kb first sample %ld, last %ld, highest %ld (growth %ld, allowed %ld)\n",
-                        first.rssKb, samples.back().rssKb, highest, highest - first.rssKb,
-                        o.rssGrowthKb);
-            std::printf("open-fds first sample %d, highest %d\n", first.fds, mostFds);
-            if (highest - first.rssKb > o.rssGrowthKb) {
-                std::printf("FAILED: resident memory grew\n");
+            std::printf("highest in the first half / second half: rss-kb %ld / %ld (growth %ld, "
+                        "allowed %ld), heap-in-use-kb %ld / %ld, open-fds %d / %d\n",
+                        early.rssKb, late.rssKb, late.rssKb - early.rssKb, o.rssGrowthKb,
+                        early.heapKb, late.heapKb, early.fds, late.fds);
+            if (late.rssKb - early.rssKb > o.rssGrowthKb ||
+                late.heapKb - early.heapKb > o.rssGrowthKb) {
+                std::printf("FAILED: memory grew\n");
                 status = 1;
             }
-            if (mostFds > first.fds) {
+            if (late.fds > early.fds) {
                 std::printf("FAILED: open file descriptors grew\n");
                 status = 1;
             }

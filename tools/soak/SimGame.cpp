@@ -39,8 +39,8 @@ double PageRandom::next() {
     return static_cast<double>(t ^ (t >> 14)) / 4294967296.0;
 }
 
-SimGame::SimGame(SimDesktop& desktop, std::uint32_t seed, int coins)
-    : m_desktop(desktop), m_random(seed) {
+SimGame::SimGame(SimDesktop& desktop, std::uint32_t seed, int coins, bool refillDue)
+    : m_desktop(desktop), m_random(seed), m_refillDue(refillDue) {
     m_counters.coins = coins;
     SimDesktop::WindowSpec spec;
     spec.title = "Demo Slots | loading - Chromium";
@@ -112,6 +112,10 @@ void SimGame::dealSymbols() {
             {slot, set.kinds[static_cast<std::size_t>(
                                  m_random.below(static_cast<int>(set.kinds.size())))]
                        .name});
+}
+
+bool SimGame::onlyRefillLeft() const {
+    return m_counters.screen == 7 && m_refillDue && !canSpin();
 }
 
 bool SimGame::lowStakesShown() const {

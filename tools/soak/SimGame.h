@@ -45,11 +45,14 @@ public:
     // The page sits at `pageOffset` inside the window (the browser's own bar above it).
     static constexpr Point PageOffset{0, 86};
 
-    SimGame(SimDesktop& desktop, std::uint32_t seed, int coins = 10000);
+    SimGame(SimDesktop& desktop, std::uint32_t seed, int coins, bool refillDue);
 
     WindowId window() const { return m_window; }
     const GameCounters& counters() const { return m_counters; }
     int bet() const;
+    // The machine shows the free refill and nothing else can be played: the coins do not cover
+    // the bet, so only the refill moves the game on.
+    bool onlyRefillLeft() const;
 
     // The page loaded afresh, as after the browser's reload: the door, a new seed, the given coins
     // and a refill due or not. The counters go on.
