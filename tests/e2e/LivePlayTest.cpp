@@ -64,9 +64,7 @@ INSTANTIATE_TEST_SUITE_P(ZoomedInAndOut, LiveZoom, ::testing::Values(Key::Plus, 
 
 // AutoPlay steers the bet to the configured level: "Random" takes a bet far outside its range
 // (1100) into 200-500, a fixed level (400) is then reached exactly; meanwhile the game spins.
-// Disabled until the glyph table holds the bet font (2004): the bet reads as 0 without it, so
-// every level lies above it and AutoPlay presses plus up to the highest bet.
-TEST_F(LivePlay, DISABLED_AutoPlaySpinsAtTheConfiguredBet) {
+TEST_F(LivePlay, AutoPlaySpinsAtTheConfiguredBet) {
     ASSERT_TRUE(session.openGame("screen=7&coins=200000&bet=1100&seed=3"));
     ASSERT_TRUE(session.startProgram("[SPEED]\nPlaySpeed:=1\n[GAME]\nbetper=12\n"));
     ASSERT_TRUE(session.waitForStatus("Monitoring game...", 40s));
@@ -96,6 +94,25 @@ TEST_F(LivePlay, DISABLED_AutoPlaySpinsAtTheConfiguredBet) {
         ASSERT_EQ(session.title().bet, 400) << session.describe();
     }
     EXPECT_TRUE(session.window().autoPlayOn());
+}
+
+// Short of coins (less than ten bets) at a bet of 800, AutoPlay takes the game's lower-stakes
+// marker, and the bet stays at 200 while it plays on.
+TEST_F(LivePlay, AutoPlayLowersTheStakesWhenCoinsRunShort) {
+    ASSERT_TRUE(session.openGame("screen=7&coins=2500&bet=800&seed=5"));
+    ASSERT_TRUE(session.startProgram("[SPEED]\nPlaySpeed:=1\n"));
+    ASSERT_TRUE(session.waitForStatus("Monitoring game...", 40s));
+    session.clickAutoPlay();
+    ASSERT_TRUE(session.waitFor([&] { return session.window().autoPlayOn(); }, 5s, "AutoPlay"));
+    ASSERT_TRUE(session.waitFor([&] { return session.title().bet == 200; }, 30s, "bet 200"));
+    EXPECT_EQ(session.title().spins, 0) << "a spin at 800 before the stakes were lowered";
+    const int spins = session.title().spins;
+    ASSERT_TRUE(session.waitFor(
+        [&] {
+            EXPECT_EQ(session.title().bet, 200) << session.describe();
+            return session.title().spins >= spins + 3;
+        },
+        30s, "three spins at 200"));
 }
 
 // Out of coins (below the lowest bet) with the refill due, AutoPlay goes to the refill bucket,
