@@ -294,9 +294,10 @@ Image drawTimeline(const RunRecord& run, const Summary& s) {
     text(image, "SPINS", 20, spinTop + 2, Ink);
     text(image, "CLICKS", 20, clickTop + 2, Ink);
 
-    // Time axis: a grid line and a label every minute (every ten seconds for short runs).
+    // Time axis, from the start of monitoring: a grid line and a label every 10 s, 30 s, minute
+    // or five minutes, as the run's length asks.
     const double span = t1 - t0;
-    const double step = span <= 90 ? 10 : span <= 900 ? 60 : 300;
+    const double step = span <= 90 ? 10 : span <= 300 ? 30 : span <= 900 ? 60 : 300;
     for (double t = 0; t <= span + 0.01; t += step) {
         const int x = static_cast<int>(xOf(t0 + t));
         box(image, x, coinTop, x, coinBottom, Grid);
