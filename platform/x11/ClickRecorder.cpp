@@ -50,6 +50,9 @@ public:
                          XRecordContext context)
         : m_control(std::move(control)), m_data(std::move(data)), m_query(std::move(query)),
           m_context(context) {
+        // A server that goes away ends the recording, not the process: Xlib's default would exit.
+        for (Display* d : {m_control.get(), m_data.get(), m_query.get()})
+            XSetIOErrorExitHandler(d, &XRecordClickRecorder::onConnectionLost, &m_lost);
         m_wmState = XInternAtom(m_query.get(), "WM_STATE", False);
         m_netWmName = XInternAtom(m_query.get(), "_NET_WM_NAME", False);
     }
@@ -67,6 +70,14 @@ public:
         m_stopping = true;
         if (m_thread.joinable())
             m_thread.join();
+        if (m_lost) {
+            // Closing a connection that broke inside a request can wait for ever on the lock
+            // that request still holds, so the three are left to the end of the process.
+            (void)m_control.release();
+            (void)m_data.release();
+            (void)m_query.release();
+            return;
+        }
         XRecordDisableContext(m_control.get(), m_context);
         XRecordFreeContext(m_control.get(), m_context);
         XSync(m_control.get(), False);
@@ -83,20 +94,29 @@ public:
 
     Rect insideRect(WindowId window) const override {
         std::lock_guard lock(m_queryMutex);
+        if (m_lost)
+            return {};
         return insideOf(static_cast<Window>(window));
     }
 
 private:
     void run() {
         pollfd fd{ConnectionNumber(m_data.get()), POLLIN, 0};
-        while (!m_stopping) {
+        while (!m_stopping && !m_lost) {
             XRecordProcessReplies(m_data.get());
             fd.revents = 0;
             if (::poll(&fd, 1, 50) < 0 && errno != EINTR)
                 break;
-            if ((fd.revents & (POLLHUP | POLLERR)) != 0)
+            if ((fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+                // Whatever the server sent before it went; Xlib then sees the connection gone.
+                XRecordProcessReplies(m_data.get());
                 break;
+            }
         }
+    }
+
+    static void onConnectionLost(Display*, void* lost) {
+        *static_cast<std::atomic<bool>*>(lost) = true;
     }
 
     static void onData(XPointer self, XRecordInterceptData* data) {
@@ -208,6 +228,7 @@ private:
     Atom m_wmState = None;
     Atom m_netWmName = None;
     std::atomic<bool> m_stopping = false;
+    std::atomic<bool> m_lost = false; // the server went away
     std::thread m_thread;
     mutable std::mutex m_mutex;      // guards m_clicks
     mutable std::mutex m_queryMutex; // guards m_query

@@ -11,6 +11,8 @@
 namespace spw {
 namespace {
 
+using test::TestClient;
+using test::TestWindow;
 using test::waitUntil;
 using test::WithWindowManager;
 
@@ -88,10 +90,30 @@ TEST_F(WithWindowManager, ClickRecorderSeesEveryClickWithTheWindowUnderIt) {
     EXPECT_TRUE(waitUntil([&] { return recorder->insideRect(back) == Rect{}; }));
 }
 
-TEST(ClickRecorder, NoServerIsAnErrorNotACrash) {
+TEST(ClickRecorder, NoServerOrALostOneIsAnAnswerNotTheEndOfTheProcess) {
     std::string error;
     EXPECT_FALSE(ClickRecorder::start(test::XvfbServer::freeDisplay().c_str(), error));
     EXPECT_FALSE(error.empty());
+
+    test::XvfbServer server;
+    ASSERT_TRUE(server.running()) << server.error();
+    error.clear();
+    auto recorder = ClickRecorder::start(server.display().c_str(), error);
+    ASSERT_TRUE(recorder) << error;
+    auto client = std::make_unique<TestClient>(server.display().c_str());
+    ASSERT_TRUE(client->ok());
+    TestWindow spec;
+    spec.title = "spw-recorded-" + std::to_string(::getpid());
+    spec.rect = {10, 10, 110, 110};
+    const Window w = client->create(spec);
+    ASSERT_NE(w, None);
+    EXPECT_EQ(recorder->insideRect(w), client->insideRect(w));
+
+    client.reset(); // the test's own client would end the process on a lost server
+    server.stop();
+    EXPECT_EQ(recorder->insideRect(w), Rect{});
+    EXPECT_TRUE(recorder->clicks().empty());
+    recorder.reset(); // stops without the server
 }
 
 } // namespace
