@@ -59,8 +59,8 @@ protected:
                         clickLandedIn(c, c.window, c.windowRect))
                 << when << ": click " << i << (c.press ? " press" : " release") << " at ("
                 << c.root.x << ", " << c.root.y << ") on window " << c.window << " \""
-                << c.windowTitle << "\" (" << c.windowRect.left << ", " << c.windowRect.top
-                << ", " << c.windowRect.right << ", " << c.windowRect.bottom << ")";
+                << c.windowTitle << "\" (" << c.windowRect.left << ", " << c.windowRect.top << ", "
+                << c.windowRect.right << ", " << c.windowRect.bottom << ")";
         }
         EXPECT_GT(programClicks, 0) << when << ": the program made no click at all";
     }
@@ -77,14 +77,13 @@ protected:
 };
 
 TEST_F(LiveFaults, AutoPlaySurvivesTheBrowserAndStopsWhenItGoes) {
-    ASSERT_TRUE(session.openGame("screen=7&coins=500000&bet=100"));
-    ASSERT_TRUE(session.startProgram("[SPEED]\nPlaySpeed:=1\n[GENERAL]\nAlwaysHint:=0\n"));
+    ASSERT_TRUE(session.startMonitoring("screen=7&coins=500000&bet=100",
+                                        "[SPEED]\nPlaySpeed:=1\n[GENERAL]\nAlwaysHint:=0\n"));
     std::string error;
     recorder = ClickRecorder::start(nullptr, error);
     ASSERT_TRUE(recorder) << error;
     TestClient other;
     ASSERT_TRUE(other.ok());
-    ASSERT_TRUE(session.waitForStatus("Monitoring game...", 40s));
 
     userClick(session.autoPlayButtonCentre());
     ASSERT_TRUE(session.waitFor([&] { return session.window().autoPlayOn(); }, 5s, "AutoPlay"));

@@ -45,16 +45,16 @@ TEST_P(LiveZoom, ResetsTheZoomAndLocates) {
     ASSERT_TRUE(session.openGame("screen=9"));
     const Image before = session.grabPage();
     session.pressWithControl(GetParam());
-    ASSERT_TRUE(session.waitFor([&] { return !(session.grabPage() == before); }, 20s,
-                                "the page to zoom"));
+    ASSERT_TRUE(
+        session.waitFor([&] { return !(session.grabPage() == before); }, 20s, "the page to zoom"));
     ASSERT_TRUE(session.startProgram(""));
     // The zoom is reset only while the browser has the focus: the user goes back to it.
     session.pumpFor(1s);
     session.x11().bringToFront(session.gameWindow());
     ASSERT_TRUE(session.waitForStatus("Monitoring game...", 20s));
     // Back at 100 %: the page shows what it showed before the zoom, wherever the fit moved it.
-    EXPECT_TRUE(session.waitFor([&] { return session.grabPage() == before; }, 10s,
-                                "the page at 100 %"));
+    EXPECT_TRUE(
+        session.waitFor([&] { return session.grabPage() == before; }, 10s, "the page at 100 %"));
 }
 
 INSTANTIATE_TEST_SUITE_P(ZoomedInAndOut, LiveZoom, ::testing::Values(Key::Plus, Key::Minus),
@@ -65,11 +65,9 @@ INSTANTIATE_TEST_SUITE_P(ZoomedInAndOut, LiveZoom, ::testing::Values(Key::Plus, 
 // AutoPlay steers the bet to the configured level: "Random" takes a bet far outside its range
 // (1100) into 200-500, a fixed level (400) is then reached exactly; meanwhile the game spins.
 TEST_F(LivePlay, AutoPlaySpinsAtTheConfiguredBet) {
-    ASSERT_TRUE(session.openGame("screen=7&coins=200000&bet=1100&seed=3"));
-    ASSERT_TRUE(session.startProgram("[SPEED]\nPlaySpeed:=1\n[GAME]\nbetper=12\n"));
-    ASSERT_TRUE(session.waitForStatus("Monitoring game...", 40s));
-    session.clickAutoPlay();
-    ASSERT_TRUE(session.waitFor([&] { return session.window().autoPlayOn(); }, 5s, "AutoPlay"));
+    ASSERT_TRUE(session.startMonitoring("screen=7&coins=200000&bet=1100&seed=3",
+                                        "[SPEED]\nPlaySpeed:=1\n[GAME]\nbetper=12\n"));
+    ASSERT_TRUE(session.switchAutoPlay(true));
     const int spins0 = session.title().spins;
     ASSERT_TRUE(session.waitFor(
         [&] {
@@ -99,11 +97,9 @@ TEST_F(LivePlay, AutoPlaySpinsAtTheConfiguredBet) {
 // Short of coins (less than ten bets) at a bet of 800, AutoPlay takes the game's lower-stakes
 // marker, and the bet stays at 200 while it plays on.
 TEST_F(LivePlay, AutoPlayLowersTheStakesWhenCoinsRunShort) {
-    ASSERT_TRUE(session.openGame("screen=7&coins=2500&bet=800&seed=5"));
-    ASSERT_TRUE(session.startProgram("[SPEED]\nPlaySpeed:=1\n"));
-    ASSERT_TRUE(session.waitForStatus("Monitoring game...", 40s));
-    session.clickAutoPlay();
-    ASSERT_TRUE(session.waitFor([&] { return session.window().autoPlayOn(); }, 5s, "AutoPlay"));
+    ASSERT_TRUE(
+        session.startMonitoring("screen=7&coins=2500&bet=800&seed=5", "[SPEED]\nPlaySpeed:=1\n"));
+    ASSERT_TRUE(session.switchAutoPlay(true));
     ASSERT_TRUE(session.waitFor([&] { return session.title().bet == 200; }, 30s, "bet 200"));
     EXPECT_EQ(session.title().spins, 0) << "a spin at 800 before the stakes were lowered";
     const int spins = session.title().spins;
@@ -118,11 +114,9 @@ TEST_F(LivePlay, AutoPlayLowersTheStakesWhenCoinsRunShort) {
 // Out of coins (below the lowest bet) with the refill due, AutoPlay goes to the refill bucket,
 // fills it, collects the 5000 coins and plays on at the machine.
 TEST_F(LivePlay, AutoPlayTakesTheRefillWhenDue) {
-    ASSERT_TRUE(session.openGame("screen=7&coins=50&bet=100&refill=1&seed=5"));
-    ASSERT_TRUE(session.startProgram("[SPEED]\nPlaySpeed:=1\n"));
-    ASSERT_TRUE(session.waitForStatus("Monitoring game...", 40s));
-    session.clickAutoPlay();
-    ASSERT_TRUE(session.waitFor([&] { return session.window().autoPlayOn(); }, 5s, "AutoPlay"));
+    ASSERT_TRUE(session.startMonitoring("screen=7&coins=50&bet=100&refill=1&seed=5",
+                                        "[SPEED]\nPlaySpeed:=1\n"));
+    ASSERT_TRUE(session.switchAutoPlay(true));
     bool refillScreen = false;
     ASSERT_TRUE(session.waitFor(
         [&] {
@@ -141,13 +135,11 @@ TEST_F(LivePlay, AutoPlayTakesTheRefillWhenDue) {
 // Without "always play again" AutoPlay ends at the play-again screen and leaves it showing; with
 // it, AutoPlay presses PLAY AGAIN and the game goes on to the rank card and the machine.
 TEST_F(LivePlay, PlayAgainScreenEndsOrContinuesTheRun) {
-    ASSERT_TRUE(session.openGame("screen=8&coins=9000&win=500"));
-    ASSERT_TRUE(session.startProgram("[SPEED]\nPlaySpeed:=1\n[AUTO-PLAY]\nAlwaysPlayAgain:=0\n"
-                                     "PlayTime:=6\n"));
-    ASSERT_TRUE(session.waitForStatus("Monitoring game...", 40s));
-    session.clickAutoPlay();
+    ASSERT_TRUE(session.startMonitoring("screen=8&coins=9000&win=500",
+                                        "[SPEED]\nPlaySpeed:=1\n[AUTO-PLAY]\nAlwaysPlayAgain:=0\n"
+                                        "PlayTime:=6\n"));
     // It switches on, sees PLAY AGAIN at its first step and switches off again.
-    ASSERT_TRUE(session.waitFor([&] { return session.window().autoPlayOn(); }, 5s, "AutoPlay"));
+    ASSERT_TRUE(session.switchAutoPlay(true));
     ASSERT_TRUE(session.waitFor([&] { return !session.window().autoPlayOn(); }, 10s,
                                 "AutoPlay to end at the play-again screen"));
     session.pumpFor(2s);
@@ -165,12 +157,10 @@ TEST_F(LivePlay, PlayAgainScreenEndsOrContinuesTheRun) {
 // Holding the primary button still for four seconds away from the program's buttons stops
 // AutoPlay; the same hold on the AutoPlay button does not (its release is that button's click).
 TEST_F(LivePlay, HoldingTheButtonStillStopsAutoPlay) {
-    ASSERT_TRUE(session.openGame("screen=7&coins=500000&bet=100"));
-    ASSERT_TRUE(session.startProgram("[SPEED]\nPlaySpeed:=2\n"));
-    ASSERT_TRUE(session.waitForStatus("Monitoring game...", 40s));
+    ASSERT_TRUE(
+        session.startMonitoring("screen=7&coins=500000&bet=100", "[SPEED]\nPlaySpeed:=2\n"));
 
-    session.clickAutoPlay();
-    ASSERT_TRUE(session.waitFor([&] { return session.window().autoPlayOn(); }, 5s, "AutoPlay"));
+    ASSERT_TRUE(session.switchAutoPlay(true));
     // Over the AutoPlay button: held for four seconds, AutoPlay goes on.
     session.pressAt(session.autoPlayButtonCentre());
     session.pumpFor(4500ms);
@@ -179,8 +169,7 @@ TEST_F(LivePlay, HoldingTheButtonStillStopsAutoPlay) {
     ASSERT_TRUE(session.waitFor([&] { return !session.window().autoPlayOn(); }, 5s,
                                 "the button's click to end AutoPlay"));
 
-    session.clickAutoPlay();
-    ASSERT_TRUE(session.waitFor([&] { return session.window().autoPlayOn(); }, 5s, "AutoPlay"));
+    ASSERT_TRUE(session.switchAutoPlay(true));
     const int spins = session.title().spins;
     ASSERT_TRUE(session.waitFor([&] { return session.title().spins > spins; }, 20s, "a spin"));
     // On the empty desktop, far from both windows.

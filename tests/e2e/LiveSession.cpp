@@ -98,12 +98,28 @@ X11Desktop& LiveSession::x11() {
     MainWindowOptions options;
     options.settingsPath = path;
     options.useTray = false;
-    m_window = std::make_unique<CBaseTemplateDlg>(std::make_unique<LivePlayCore>(), nullptr, options);
+    m_window =
+        std::make_unique<CBaseTemplateDlg>(std::make_unique<LivePlayCore>(), nullptr, options);
     m_window->OnInitDialog();
     m_window->move(ProgramLeft, ProgramTop);
     m_window->show();
     return waitFor([&] { return x11().isVisible(mainWindowHandle()); }, 20s,
                    "the program's window to show");
+}
+
+::testing::AssertionResult LiveSession::startMonitoring(const std::string& query,
+                                                        const std::string& settingsText) {
+    if (auto opened = openGame(query); !opened)
+        return opened;
+    if (auto started = startProgram(settingsText); !started)
+        return started;
+    return waitForStatus("Monitoring game...", 40s);
+}
+
+::testing::AssertionResult LiveSession::switchAutoPlay(bool on) {
+    clickAutoPlay();
+    return waitFor([&] { return m_window->autoPlayOn() == on; }, 5s,
+                   on ? "AutoPlay to switch on" : "AutoPlay to switch off");
 }
 
 WindowId LiveSession::gameWindow() {

@@ -1,9 +1,10 @@
 #pragma once
 
 // One live session for the end-to-end tests: Chromium showing the demo game and Spinwright's main
-// window in this process, on the test's own desktop (LiveDesktop: Xvfb, openbox, Chromium). The program sees the desktop through the real X11 layer, exactly as it does when
-// run by a user; the test reads the game's state from its window title and acts as the user
-// through XTest (pointer and keys).
+// window in this process, on the test's own desktop (LiveDesktop: Xvfb, openbox, Chromium). The
+// program sees the desktop through the real X11 layer, exactly as it does when run by a user; the
+// test reads the game's state from its window title and acts as the user through XTest (pointer and
+// keys).
 
 #include "app/CBaseTemplateDlg.h"
 #include "platform/Desktop.h"
@@ -46,6 +47,12 @@ public:
     ::testing::AssertionResult closeGame();
     // Writes the settings file (INI text) and opens the program's main window beside the game.
     ::testing::AssertionResult startProgram(const std::string& settingsText);
+
+    // The game opened at `query`, the program started with `settingsText`, and monitoring it.
+    ::testing::AssertionResult startMonitoring(const std::string& query,
+                                               const std::string& settingsText);
+    // Clicks AutoPlay through XTest and waits until automatic play is `on`.
+    ::testing::AssertionResult switchAutoPlay(bool on);
 
     CBaseTemplateDlg& window() { return *m_window; }
     PlayCore& game() { return m_window->game(); }
