@@ -1,5 +1,7 @@
 #include "platform/x11/ClickRecorder.h"
 
+#include "platform/x11/XConnection.h"
+
 #include <atomic>
 #include <cerrno>
 #include <deque>
@@ -238,6 +240,9 @@ private:
 } // namespace
 
 std::unique_ptr<ClickRecorder> ClickRecorder::start(const char* display, std::string& error) {
+    // Without them Xlib's default ends the process when the server goes away, before the
+    // connections' own exit handlers are asked.
+    x11::installXErrorHandlers();
     DisplayPtr control = openQuiet(display);
     DisplayPtr data = openQuiet(display);
     DisplayPtr query = openQuiet(display);

@@ -97,12 +97,16 @@ XConnection::XConnection(DisplayPtr display) : m_display(std::move(display)) {
 
 XConnection::~XConnection() = default;
 
-std::unique_ptr<XConnection> XConnection::open(const char* name, std::string& error) {
+void installXErrorHandlers() {
     static std::once_flag handlersInstalled;
     std::call_once(handlersInstalled, [] {
         XSetErrorHandler(handleXError);
         XSetIOErrorHandler(handleIoError);
     });
+}
+
+std::unique_ptr<XConnection> XConnection::open(const char* name, std::string& error) {
+    installXErrorHandlers();
     DisplayPtr display(XOpenDisplay(name));
     if (!display) {
         const char* shown = name != nullptr ? name : std::getenv("DISPLAY");

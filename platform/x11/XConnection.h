@@ -58,6 +58,11 @@ enum class AtomId {
     Count
 };
 
+// Xlib's process-wide handlers: an X error is printed, a lost server is an answer (the
+// connection's own exit handler marks it lost) instead of the end of the process. Installed once
+// by every opening of a connection of ours.
+void installXErrorHandlers();
+
 class XConnection {
 public:
     // Opens the named display (the DISPLAY variable when null). On failure answers null and says
