@@ -1,6 +1,7 @@
 #include "platform/Image.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace spw {
@@ -8,6 +9,13 @@ namespace spw {
 namespace {
 bool validSides(int width, int height) {
     return width >= 1 && height >= 1 && width <= Image::MaxSide && height <= Image::MaxSide;
+}
+
+void fillPixels(std::vector<Pixel, PixelAllocator<Pixel>>& pixels, Pixel fill) {
+    if (fill == 0)
+        std::memset(pixels.data(), 0, pixels.size() * sizeof(Pixel));
+    else
+        std::fill(pixels.begin(), pixels.end(), fill);
 }
 } // namespace
 
@@ -17,7 +25,8 @@ Image Image::trueColour(int width, int height, Pixel fill) {
         return image;
     image.m_width = width;
     image.m_height = height;
-    image.m_pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
+    image.m_pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    fillPixels(image.m_pixels, fill);
     return image;
 }
 
@@ -28,8 +37,9 @@ Image Image::trueColourIn(std::shared_ptr<PixelStore> store, int width, int heig
     image.m_width = width;
     image.m_height = height;
     image.m_pixels = std::vector<Pixel, PixelAllocator<Pixel>>(
-        static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill,
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
         PixelAllocator<Pixel>(std::move(store)));
+    fillPixels(image.m_pixels, fill);
     return image;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace spw {
@@ -54,6 +55,13 @@ public:
         std::allocator<T>().deallocate(p, n);
     }
     PixelStore* store() const { return m_store.get(); }
+
+    // A new pixel is left as it is: Image fills its pixels itself, in one pass the compiler can
+    // turn into a block fill, where a constructor call per element would be a slow loop.
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
 
     template <class U> friend bool operator==(const PixelAllocator& a, const PixelAllocator<U>& b) {
         return a.m_store == b.m_store;

@@ -35,6 +35,45 @@ bool columnHasInk(const Image& two, int x, int height, Pixel ink) {
             return true;
     return false;
 }
+
+// The glyph walks over columns: the first column of the next glyph (the empty column before it)
+// and the first empty column after a glyph's start, as FindGlyphStart and FindGlyphEnd answer.
+template <typename HasInk>
+int glyphStart(int width, int start, const HasInk& hasInk) {
+    bool passedEmpty = false;
+    for (int x = std::max(start, 0); x < width; ++x) {
+        const bool inked = hasInk(x);
+        if (!passedEmpty)
+            passedEmpty = !inked;
+        else if (inked)
+            return x - 1;
+    }
+    return -1;
+}
+
+template <typename HasInk>
+int glyphEnd(int width, int start, const HasInk& hasInk) {
+    for (int x = std::max(start, 0); x < width; ++x)
+        if (!hasInk(x))
+            return x;
+    return -1;
+}
+
+// Which columns of a two-colour picture hold ink, in one pass over its rows.
+std::vector<std::uint8_t> inkedColumns(const Image& two, Pixel ink) {
+    std::vector<std::uint8_t> inked(static_cast<std::size_t>(two.width()), 0);
+    if (two.isPalette()) {
+        for (int x = 0; x < two.width(); ++x)
+            inked[static_cast<std::size_t>(x)] = columnHasInk(two, x, two.height(), ink);
+        return inked;
+    }
+    for (int y = 0; y < two.height(); ++y) {
+        const Pixel* row = two.row(y);
+        for (int x = 0; x < two.width(); ++x)
+            inked[static_cast<std::size_t>(x)] |= (row[x] & PixelRgbMask) == ink;
+    }
+    return inked;
+}
 } // namespace
 
 TextRecog::TextRecog(std::span<const std::int32_t> table)
@@ -58,13 +97,15 @@ std::string TextRecog::ReadText(const Rect& rect, Colour ink, Colour background,
     if (!MakeTwoColorBitmap(CaptureArea(m_window, rect), ink, background, two, tolerance))
         return text; // no ink, no glyphs
     const int width = two.width(), height = two.height();
+    const std::vector<std::uint8_t> inked = inkedColumns(two, pixelFromColour(ink));
+    const auto hasInk = [&](int x) { return inked[static_cast<std::size_t>(x)] != 0; };
 
     int column = 0;
     for (;;) {
-        const int a = FindGlyphStart(two, width, height, column, ink);
+        const int a = glyphStart(width, column, hasInk);
         if (a == -1)
             break;
-        const int e = FindGlyphEnd(two, width, height, a + 1, ink);
+        const int e = glyphEnd(width, a + 1, hasInk);
         if (e == -1)
             break;
 
@@ -81,7 +122,13 @@ std::string TextRecog::ReadText(const Rect& rect, Colour ink, Colour background,
             cut.bottom = last.y;
         }
         char c = '.';
-        if (haveRows) {
+        if (haveRows && !two.isPalette()) {
+            // The glyph is classified where it stands; it is cut out only to be collected.
+            encodeGlyph(two, cut, background, m_glyph);
+            c = classifyEncodedGlyph(collectUnknown);
+            if (c == '.' && collectUnknown)
+                CollectUnknownGlyph(CropBitmap(two, cut), background, trainingFilePrefix());
+        } else if (haveRows) {
             const Image glyph = CropBitmap(two, cut);
             c = ClassifyGlyph(glyph, background, collectUnknown);
             if (c == '.' && collectUnknown)
@@ -112,33 +159,28 @@ int TextRecog::FindGlyphStart(const Image& two, int width, int height, int start
     width = std::min(width, two.width());
     height = std::min(height, two.height());
     const Pixel inkPixel = pixelFromColour(ink);
-    bool passedEmpty = false;
-    for (int x = std::max(start, 0); x < width; ++x) {
-        const bool inked = columnHasInk(two, x, height, inkPixel);
-        if (!passedEmpty)
-            passedEmpty = !inked;
-        else if (inked)
-            return x - 1;
-    }
-    return -1;
+    return glyphStart(width, start, [&](int x) { return columnHasInk(two, x, height, inkPixel); });
 }
 
 int TextRecog::FindGlyphEnd(const Image& two, int width, int height, int start, Colour ink) {
     width = std::min(width, two.width());
     height = std::min(height, two.height());
     const Pixel inkPixel = pixelFromColour(ink);
-    for (int x = std::max(start, 0); x < width; ++x)
-        if (!columnHasInk(two, x, height, inkPixel))
-            return x;
-    return -1;
+    return glyphEnd(width, start, [&](int x) { return columnHasInk(two, x, height, inkPixel); });
 }
 
 char TextRecog::ClassifyGlyph(const Image& glyph, Colour background, bool collectUnknown) const {
     if (m_group < 0)
         return '.';
+    encodeGlyph(glyph, background, m_glyph);
+    return classifyEncodedGlyph(collectUnknown);
+}
+
+char TextRecog::classifyEncodedGlyph(bool collectUnknown) const {
+    if (m_group < 0)
+        return '.';
     const GlyphGroup& group = m_groups[static_cast<std::size_t>(m_group)];
     const int minimum = collectUnknown ? 100 : group.minimumScore;
-    encodeGlyph(glyph, background, m_glyph);
 
     int best = 0;
     char result = '.';
@@ -190,6 +232,13 @@ void TextRecog::CollectUnknownGlyph(const Image& glyph, Colour background,
 }
 
 void encodeGlyph(const Image& glyph, Colour background, GlyphRuns& out) {
+    // Palette pictures are looked up once, so that the walk reads plain rows.
+    const Image lookedUp = glyph.isPalette() ? glyph.toTrueColour() : Image();
+    const Image& picture = glyph.isPalette() ? lookedUp : glyph;
+    encodeGlyph(picture, {0, 0, picture.width() - 1, picture.height() - 1}, background, out);
+}
+
+void encodeGlyph(const Image& picture, const Rect& area, Colour background, GlyphRuns& out) {
     out.runs.clear();
     out.rowEnd.clear();
     out.inkSpans.clear();
@@ -197,17 +246,19 @@ void encodeGlyph(const Image& glyph, Colour background, GlyphRuns& out) {
     out.inkBelow.clear();
     out.ink = 0;
     const Pixel backgroundPixel = pixelFromColour(background);
-    const int width = glyph.width();
-    // Palette pictures are looked up once, so that the walk below reads plain rows.
-    const Image lookedUp = glyph.isPalette() ? glyph.toTrueColour() : Image();
-    const Image& picture = glyph.isPalette() ? lookedUp : glyph;
-    for (int y = 0; y < picture.height(); ++y) {
-        const Pixel* row = picture.row(y);
+    // What lies outside the picture reads as black, as in a cut-out copy.
+    const int width = std::max(area.right - area.left + 1, 0);
+    const int height = std::max(area.bottom - area.top + 1, 0);
+    const auto pixelAt = [&](int x, int y) -> Pixel {
+        const int px = area.left + x, py = area.top + y;
+        return picture.contains(px, py) ? picture.row(py)[px] & PixelRgbMask : Pixel{0};
+    };
+    for (int y = 0; y < height; ++y) {
         bool ink = false;
         std::int32_t start = 0;
         for (int x = 0; x <= width; ++x) {
             // One step past the last column closes the row's last run.
-            const bool pixelInk = x < width && (row[x] & PixelRgbMask) != backgroundPixel;
+            const bool pixelInk = x < width && pixelAt(x, y) != backgroundPixel;
             if (x < width && pixelInk == ink)
                 continue;
             out.runs.push_back(x - start);

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
 namespace spw {
 namespace {
 
@@ -100,6 +104,47 @@ TEST(ColourSearch, MakeTwoColorBitmapSplitsInkFromBackground) {
     EXPECT_EQ(source, Image::trueColour(3, 1, makePixel(1, 2, 3)));
     EXPECT_FALSE(MakeTwoColorBitmap(Image(), 0, 0, two, 25));
     EXPECT_TRUE(two.empty());
+}
+
+TEST(ColourSearch, MakeTwoColorBitmapAgreesWithThePerChannelRuleAtEveryWidthAndTolerance) {
+    // Pixels a few steps from the ink in each channel, with rubbish in the unused byte; widths
+    // around the four pixels the fast path takes at once; tolerances at and beyond a byte's range.
+    const Pixel ink = makePixel(200, 3, 128), background = makePixel(7, 8, 9);
+    const int tolerances[] = {INT_MIN, -1, 0, 1, 2, 25, 254, 255, 256, INT_MAX};
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int width = 1; width <= 9; ++width)
+        for (const int tolerance : tolerances) {
+            Image source = Image::trueColour(width, 3);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const auto near = [&](int channel) {
+                        const int step = static_cast<int>(next() >> 16) % 7 - 3;
+                        return std::clamp(channel + step * (1 + static_cast<int>(next() >> 29)),
+                                          0, 255);
+                    };
+                    const Pixel p = (next() >> 20) % 5 == 0
+                                        ? (next() & PixelRgbMask)
+                                        : makePixel(near(pixelRed(ink)), near(pixelGreen(ink)),
+                                                    near(pixelBlue(ink)));
+                    source.row(y)[x] = p | (next() & ~PixelRgbMask);
+                }
+            Image two;
+            bool expectInk = false;
+            const bool anyInk = MakeTwoColorBitmap(source, colourFromPixel(ink),
+                                                   colourFromPixel(background), two, tolerance);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const Pixel p = source.pixel(x, y);
+                    const bool isInk = std::abs(pixelRed(p) - pixelRed(ink)) <= tolerance &&
+                                       std::abs(pixelGreen(p) - pixelGreen(ink)) <= tolerance &&
+                                       std::abs(pixelBlue(p) - pixelBlue(ink)) <= tolerance;
+                    expectInk = expectInk || isInk;
+                    ASSERT_EQ(two.pixel(x, y), isInk ? ink : background)
+                        << "width " << width << ", tolerance " << tolerance << ", at " << x;
+                }
+            EXPECT_EQ(anyInk, expectInk) << "width " << width << ", tolerance " << tolerance;
+        }
 }
 
 TEST(ColourSearch, MarkRectDrawsAClosedGreenOutline) {
