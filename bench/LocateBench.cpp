@@ -115,12 +115,12 @@ struct Scene {
         paste(picture, *ResourceStore::bitmap(HomeIconId), {WindowWidth - 29, 111});
         if (withAnchor)
             paste(picture, *ResourceStore::bitmap(174), {400, 300});
-        SimDesktop::WindowSpec spec;
-        spec.title = "Game portal";
-        spec.className = "Chrome_WidgetWin_1";
-        spec.rect = {0, 0, WindowWidth, WindowHeight};
-        spec.picture = std::move(picture);
-        browser = sim.addWindow(spec);
+        SimDesktop::WindowSpec shown;
+        shown.title = "Game portal";
+        shown.className = "Chrome_WidgetWin_1";
+        shown.rect = {0, 0, WindowWidth, WindowHeight};
+        shown.picture = std::move(picture);
+        browser = sim.addWindow(shown);
     }
     ~Scene() {
         clearWindowSnapshot();

@@ -95,12 +95,12 @@ bool makeCrops(std::string& why) {
     SimDesktop sim({1920, 1080});
     setDesktop(&sim);
     setRankImageFile("");
-    SimDesktop::WindowSpec spec;
-    spec.title = "Demo Slots - Chromium";
-    spec.className = "Chrome_WidgetWin_1";
-    spec.rect = {0, 0, art::PageWidth, art::PageHeight};
-    spec.picture = art::render(machine, machine.typical);
-    const WindowId window = sim.addWindow(spec);
+    SimDesktop::WindowSpec shown;
+    shown.title = "Demo Slots - Chromium";
+    shown.className = "Chrome_WidgetWin_1";
+    shown.rect = {0, 0, art::PageWidth, art::PageHeight};
+    shown.picture = art::render(machine, machine.typical);
+    const WindowId window = sim.addWindow(shown);
     sim.setForeground(window);
     bool ok = true;
     {

@@ -188,12 +188,12 @@ struct Scene {
         put(176, {337, 532});
         put(211, {269, 520});
         drawBet(picture, "250", {Origin.x + 212, Origin.y + 518});
-        SimDesktop::WindowSpec spec;
-        spec.title = "Game portal";
-        spec.className = "Chrome_WidgetWin_1";
-        spec.rect = {0, 0, WindowWidth, WindowHeight};
-        spec.picture = std::move(picture);
-        browser = sim.addWindow(spec);
+        SimDesktop::WindowSpec shown;
+        shown.title = "Game portal";
+        shown.className = "Chrome_WidgetWin_1";
+        shown.rect = {0, 0, WindowWidth, WindowHeight};
+        shown.picture = std::move(picture);
+        browser = sim.addWindow(shown);
         sim.setForeground(browser);
     }
     ~Scene() {

@@ -64,12 +64,12 @@ bool setUp(std::string& why) {
         why = "no second connection to the X server";
         return false;
     }
-    test::TestWindow spec;
-    spec.title = "Demo Slots - Chromium";
-    spec.className = "Chromium";
-    spec.rect = {0, 0, WindowWidth, WindowHeight};
-    spec.picture = browserPicture();
-    g_scene.window = g_scene.client->create(spec);
+    test::TestWindow shown;
+    shown.title = "Demo Slots - Chromium";
+    shown.className = "Chromium";
+    shown.rect = {0, 0, WindowWidth, WindowHeight};
+    shown.picture = browserPicture();
+    g_scene.window = g_scene.client->create(shown);
     if (g_scene.window == None) {
         why = "the window did not come up";
         return false;
