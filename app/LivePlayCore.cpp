@@ -26,6 +26,10 @@ void LivePlayCore::BringGameToFront() {
 bool LivePlayCore::zoomResetPending() {
     return spw::zoomResetPending();
 }
+
+std::string LivePlayCore::locationNote() {
+    return spw::locationNote();
+}
 std::string LivePlayCore::Step() {
     return m_screen.Step();
 }

@@ -22,6 +22,7 @@ public:
     bool IsGameForeground() override;
     void BringGameToFront() override;
     bool zoomResetPending() override;
+    std::string locationNote() override;
     std::string Step() override;
     bool PlayActions(const ActionList& codes) override;
     int ReadCoins() override;

@@ -39,6 +39,11 @@ int currentScreen() {
 bool zoomResetPending() {
     return g_location.zoomResetPending;
 }
+
+std::string locationNote() {
+    // FIXME: location does not yet tell why the game is not seen; the searching text stands alone.
+    return {};
+}
 void resetLocationState() {
     g_location = LocationState{};
 }

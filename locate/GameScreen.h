@@ -42,6 +42,10 @@ struct LocationState {
 const LocationState& locationState();
 int currentScreen();
 bool zoomResetPending();
+// What the status line should say about the search besides the plain searching text: a sentence
+// in the system's own words when location knows why the game is not (or not fully) seen, such as
+// the game's window partly off the screen or another window being searched; empty otherwise.
+std::string locationNote();
 // Forgets everything location learnt (a fresh start, for tests and tools).
 void resetLocationState();
 

@@ -33,6 +33,7 @@ public:
     bool locateAnswer = true;
     bool foreground = true;
     bool zoomPending = false;
+    std::string note;
     int locateCalls = 0;
     int bringToFrontCalls = 0;
 
@@ -76,6 +77,7 @@ public:
         foreground = true;
     }
     bool zoomResetPending() override { return zoomPending; }
+    std::string locationNote() override { return note; }
 
     std::string Step() override {
         stepTicks.push_back(desktop().tickCount());
