@@ -28,6 +28,41 @@ constexpr SpotOffset SpotLayout[] = {
 };
 constexpr Point GridMoveAnchorOffset{99, -284};
 
+// The title cut to about NoteTitleLength characters (whole UTF-8 characters, at a space where one
+// is near the end), with "..." where it was cut.
+std::string shortTitle(const std::string& title) {
+    std::size_t characters = 0, cut = 0, space = 0, spaceAt = 0;
+    for (std::size_t i = 0; i < title.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(title[i]);
+        if ((byte & 0xC0) == 0x80)
+            continue; // inside a character
+        if (characters == NoteTitleLength) {
+            cut = i;
+            break;
+        }
+        if (byte == ' ') {
+            space = i;
+            spaceAt = characters;
+        }
+        ++characters;
+    }
+    if (cut == 0)
+        return title;
+    if (space != 0 && spaceAt >= NoteTitleLength / 2)
+        cut = space;
+    std::string out = title.substr(0, cut);
+    while (!out.empty() && (out.back() == ' ' || out.back() == '-' || out.back() == '|'))
+        out.pop_back();
+    return out + "...";
+}
+
+bool windowOnScreen(WindowId window) {
+    Desktop& d = desktop();
+    const Rect r = d.windowRect(window);
+    const Size screen = d.screenSize();
+    return r.left >= 0 && r.top >= 0 && r.right <= screen.width && r.bottom <= screen.height;
+}
+
 } // namespace
 
 const LocationState& locationState() {
@@ -41,8 +76,7 @@ bool zoomResetPending() {
 }
 
 std::string locationNote() {
-    // FIXME: location does not yet tell why the game is not seen; the searching text stands alone.
-    return {};
+    return g_location.note;
 }
 void resetLocationState() {
     g_location = LocationState{};
@@ -81,6 +115,7 @@ bool GameScreen::beginLocation(LocationCall& call, bool& answer) {
     if (m_gameWindow == 0) {
         s.located = false;
         m_x0 = m_y0 = 0;
+        s.note.clear();
         answer = false;
         return false;
     }
@@ -100,6 +135,9 @@ bool GameScreen::beginLocation(LocationCall& call, bool& answer) {
         s.located = false;
         s.zoomResetPending = true;
         s.adoptTime = now;
+        s.gameAreaKnown = false;
+        s.fitted = false;
+        s.missedCalls = 0;
     }
     keepBrowserFitted(now);
     s.previousGameWindow = m_gameWindow;
@@ -124,8 +162,38 @@ void GameScreen::keepBrowserFitted(std::uint32_t now) {
             ResetBrowserZoom();
         return;
     }
-    if (s.homeIconSeen && d.isWindow(m_gameWindow) && IsFittableBrowser(m_gameWindow))
-        FitBrowserWindow(m_gameWindow, s.homeIconPoint);
+    if (s.homeIconSeen && d.isWindow(m_gameWindow) && IsFittableBrowser(m_gameWindow)) {
+        // A browser whose page area is a window of its own is measured; any other is fitted once
+        // to where its pixels showed the game.
+        if (!FitBrowserWindow(m_gameWindow, s.homeIconPoint) && s.gameAreaKnown && !s.fitted)
+            s.fitted = FitGameArea(m_gameWindow, s.gameArea);
+    }
+}
+
+void GameScreen::updateNote(bool located) {
+    LocationState& s = g_location;
+    s.note.clear();
+    // A game cut by the screen's edge, or a window that is while nothing was found in it yet.
+    const bool cut = s.gameAreaKnown
+                         ? !GameAreaOnScreen(m_gameWindow, s.gameArea)
+                         : !located && s.missedCalls >= UnlockedSearchPhases &&
+                               !windowOnScreen(m_gameWindow);
+    if (cut) {
+        s.note = "Move the game's window fully onto the screen";
+        return;
+    }
+    if (located || s.gameAreaKnown)
+        return;
+    const std::string title = shortTitle(CandidateTitle(m_gameWindow));
+    if (s.missedCalls >= LongSearchCalls &&
+        desktop().tickCount() - s.missedSince >= LongSearchMs) {
+        s.note = "No game found in " + title + " for " + std::to_string(LongSearchMs / 1000) +
+                 " s: if it shows there, set the page zoom and the display scaling to 100 %";
+        return;
+    }
+    if (m_gameWindow != s.lastSeenWindow &&
+        (s.lastSeenWindow != 0 || s.missedCalls >= UnlockedSearchPhases))
+        s.note = "Searching in " + title;
 }
 
 bool GameScreen::searchGrab(const LocationCall& call) {
@@ -137,6 +205,9 @@ bool GameScreen::searchGrab(const LocationCall& call) {
     if (screen == 0) {
         m_x0 = m_y0 = 0;
         s.located = false;
+        if (s.missedCalls++ == 0)
+            s.missedSince = desktop().tickCount();
+        updateNote(false);
         return false;
     }
     m_x0 = s.anchorPoint.x;
@@ -144,6 +215,11 @@ bool GameScreen::searchGrab(const LocationCall& call) {
     LayoutSpots();
     s.currentScreen = screen;
     s.located = true;
+    s.gameArea = GameAreaAt(s.anchorPoint, screen);
+    s.gameAreaKnown = true;
+    s.lastSeenWindow = m_gameWindow;
+    s.missedCalls = 0;
+    updateNote(true);
     return true;
 }
 
@@ -161,7 +237,7 @@ bool GameScreen::IsGameForeground() const {
 
 void GameScreen::BringGameToFront() {
     if (m_gameWindow != 0)
-        desktop().bringToFront(m_gameWindow);
+        desktop().requestFront(m_gameWindow);
 }
 
 void GameScreen::LayoutSpots() {

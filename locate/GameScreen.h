@@ -16,6 +16,12 @@ constexpr int SpotCount = 24;
 
 // A newly taken-up browser window gets its zoom reset this long after it was taken up.
 constexpr std::uint32_t ZoomResetDelayMs = 3000;
+// A window searched this long, and this many calls, without a trace of the game gets a note that
+// suggests why (a page drawn at another size).
+constexpr std::uint32_t LongSearchMs = 30000;
+constexpr int LongSearchCalls = 12;
+// Window titles in the notes are cut to about this many characters.
+constexpr std::size_t NoteTitleLength = 40;
 
 // What location remembers from call to call. One instance for the process, written only by
 // GameScreen::Locate on the user-interface thread.
@@ -38,6 +44,18 @@ struct LocationState {
     // The portal's home icon was seen near the window's right edge at the latest call, and where.
     bool homeIconSeen = false;
     Point homeIconPoint;
+    // Where the game's page area lies in the current game window (window coordinates), known once
+    // the game was located there; and whether the window was fitted to it since it was taken up.
+    Rect gameArea;
+    bool gameAreaKnown = false;
+    bool fitted = false;
+    // The window in which the game was located last (0 before the first location).
+    WindowId lastSeenWindow = 0;
+    // The unsuccessful calls in a row in the current game window, and when the first of them was.
+    int missedCalls = 0;
+    std::uint32_t missedSince = 0;
+    // What the status line should add about the search (locationNote).
+    std::string note;
 };
 const LocationState& locationState();
 int currentScreen();
@@ -68,6 +86,8 @@ public:
     // A window is held and neither origin coordinate is 0.
     bool IsLocated() const;
     bool IsGameForeground() const;
+    // Asks for the game window to come to the front and returns at once; a later location sees
+    // whether it did.
     void BringGameToFront();
     // Sets the spot rectangles and the engine's grid-move anchor from the origin.
     void LayoutSpots();
@@ -136,6 +156,8 @@ protected:
 
 private:
     void keepBrowserFitted(std::uint32_t now);
+    // Sets the note for the status line from what this call found.
+    void updateNote(bool located);
 
     WindowId m_gameWindow = 0;
     TextRecog m_recogniser;

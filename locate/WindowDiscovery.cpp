@@ -60,6 +60,9 @@ std::string skipReason(WindowId window) {
     if (contains(title, TitleSkipFragment, true))
         return "skip-list: " + std::string(TitleSkipFragment);
     const WindowType type = d.windowType(window);
+    for (const TypeClassEquivalent& e : TypeClassEquivalents)
+        if (e.type == type)
+            return "skip-list: " + std::string(e.counts);
     for (const ShellWindowType& shell : ShellWindowTypes)
         if (shell.type == type)
             return "shell window (" + std::string(shell.name) + ")";

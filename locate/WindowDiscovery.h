@@ -90,6 +90,15 @@ inline constexpr std::array<X11ClassEquivalent, 15> X11ClassEquivalents = {{
     {"firefox-esr", MozillaBrowserClass},
     {"Firefox-esr", MozillaBrowserClass},
 }};
+// Window types that count as a class of the skip list: a dialog (_NET_WM_WINDOW_TYPE_DIALOG, or a
+// window transient for another) is what "#32770" names, a standard dialog box.
+struct TypeClassEquivalent {
+    WindowType type;
+    std::string_view counts;
+};
+inline constexpr std::array<TypeClassEquivalent, 1> TypeClassEquivalents = {{
+    {WindowType::Dialog, "#32770"},
+}};
 struct ShellWindowType {
     WindowType type;
     std::string_view name;

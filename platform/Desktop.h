@@ -53,9 +53,16 @@ public:
     // The deepest visible window under a screen point (the desktop window when none).
     virtual WindowId windowAtPoint(Point screen) = 0;
     virtual WindowId foregroundWindow() = 0;
+    // Brings the window to the front and gives it the keyboard focus, waiting until the desktop
+    // has done so (or refused); true when it is in front.
     virtual bool bringToFront(WindowId window) = 0;
+    // Asks for the window to come to the front and returns at once: true when the request went
+    // out. The desktop carries it out in its own time; foregroundWindow() shows the result later.
+    virtual bool requestFront(WindowId window) = 0;
     // Resizes without moving, so that the outer rectangle becomes width x height.
     virtual bool resizeWindow(WindowId window, int width, int height) = 0;
+    // Moves without resizing, so that the outer rectangle's top-left corner goes to the point.
+    virtual bool moveWindow(WindowId window, Point topLeft) = 0;
     // The first top-level window whose class and title equal the given ones (an empty string
     // matches any), or 0.
     virtual WindowId findTopLevelWindow(const std::string& windowClass,

@@ -41,9 +41,13 @@ void SimDesktop::destroyWindow(WindowId window) {
         m_foreground = 0;
 }
 
-void SimDesktop::moveWindow(WindowId window, Point topLeft) {
-    Rect& r = m_windows.at(window).rect;
+bool SimDesktop::moveWindow(WindowId window, Point topLeft) {
+    auto it = m_windows.find(window);
+    if (it == m_windows.end())
+        return false;
+    Rect& r = it->second.rect;
     r = {topLeft.x, topLeft.y, topLeft.x + r.width(), topLeft.y + r.height()};
+    return true;
 }
 
 void SimDesktop::setWindowRect(WindowId window, const Rect& rect) { m_windows.at(window).rect = rect; }

@@ -52,7 +52,8 @@ public:
     // Adds a window in front of every other (a child in front of its siblings) and answers its id.
     WindowId addWindow(WindowSpec spec);
     void destroyWindow(WindowId window);
-    void moveWindow(WindowId window, Point topLeft);
+    // Moves the window (as the user or the program does; nothing is logged).
+    bool moveWindow(WindowId window, Point topLeft) override;
     void setWindowRect(WindowId window, const Rect& rect);
     void setPicture(WindowId window, Image picture);
     void setTitle(WindowId window, std::string title);
@@ -99,6 +100,8 @@ public:
     WindowId windowAtPoint(Point screen) override;
     WindowId foregroundWindow() override { return isWindow(m_foreground) ? m_foreground : 0; }
     bool bringToFront(WindowId window) override;
+    // The simulated desktop carries the request out at once.
+    bool requestFront(WindowId window) override { return bringToFront(window); }
     bool resizeWindow(WindowId window, int width, int height) override;
     WindowId findTopLevelWindow(const std::string& windowClass, const std::string& title) override;
     Size screenSize() override { return m_screen; }

@@ -34,7 +34,9 @@ public:
     WindowId windowAtPoint(Point screen) override;
     WindowId foregroundWindow() override;
     bool bringToFront(WindowId window) override;
+    bool requestFront(WindowId window) override;
     bool resizeWindow(WindowId window, int width, int height) override;
+    bool moveWindow(WindowId window, Point topLeft) override;
     WindowId findTopLevelWindow(const std::string& windowClass, const std::string& title) override;
 
     // --- pixels -------------------------------------------------------------------------------

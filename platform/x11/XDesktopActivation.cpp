@@ -1,4 +1,5 @@
-// XDesktop changing windows: the foreground window, bringing a window to the front, resizing.
+// XDesktop changing windows: the foreground window, bringing a window to the front, moving and
+// resizing.
 
 #include "platform/x11/XDesktop.h"
 
@@ -12,7 +13,7 @@ namespace spw::x11 {
 
 namespace {
 
-// How long activation and resizing wait for the window manager to carry them out.
+// How long activation, moving and resizing wait for the window manager to carry them out.
 constexpr auto WindowManagerPatience = std::chrono::milliseconds(1000);
 
 // Repeats `done` until it answers true or the window manager had its time.
@@ -48,7 +49,7 @@ WindowId XDesktop::foregroundWindow() {
     return l ? l->topLevel : 0;
 }
 
-bool XDesktop::bringToFront(WindowId child) {
+bool XDesktop::requestFront(WindowId child) {
     if (child == 0 || child == root() || m_connection->lost())
         return false;
     // A window inside another comes to the front with the top-level window that holds it.
@@ -68,20 +69,62 @@ bool XDesktop::bringToFront(WindowId child) {
         event.xclient.data.l[0] = 2;
         event.xclient.data.l[1] = CurrentTime;
         event.xclient.data.l[2] = static_cast<long>(foregroundWindow());
-        {
-            ErrorTrap trap(*m_connection);
-            XSendEvent(display(), root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
-                       &event);
-            if (trap.failed())
-                return false;
-        }
-        return waitFor([&] { return foregroundWindow() == window; });
+        ErrorTrap trap(*m_connection);
+        XSendEvent(display(), root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+        XFlush(display());
+        return !trap.failed();
     }
     // No window manager to ask: raise the window and give it the keyboard focus ourselves.
     ErrorTrap trap(*m_connection);
     XRaiseWindow(display(), window);
     XSetInputFocus(display(), window, RevertToParent, CurrentTime);
+    XFlush(display());
     return !trap.failed();
+}
+
+bool XDesktop::bringToFront(WindowId child) {
+    if (!requestFront(child))
+        return false;
+    if (m_connection->windowManagerCheck() == None)
+        return true;
+    const auto l = lineage(child);
+    return l && waitFor([&] { return foregroundWindow() == l->topLevel; });
+}
+
+bool XDesktop::moveWindow(WindowId window, Point topLeft) {
+    if (window == 0 || window == root() || m_connection->lost() || !attributes(window))
+        return false;
+    const Rect before = windowRect(window);
+    if (before.left == topLeft.x && before.top == topLeft.y)
+        return true;
+    // With the usual north-west gravity a window manager puts the frame's corner where asked;
+    // one that takes the request for the inside's corner is set right by a second request.
+    const auto request = [&](Point corner) {
+        ErrorTrap trap(*m_connection);
+        XMoveWindow(display(), window, corner.x, corner.y);
+        XFlush(display());
+        return !trap.failed();
+    };
+    if (!request(topLeft))
+        return false;
+    waitFor([&] {
+        const Rect now = windowRect(window);
+        return now.width() == 0 || now.left != before.left || now.top != before.top;
+    });
+    const Rect after = windowRect(window);
+    if (after.width() == 0)
+        return false;
+    const int dx = topLeft.x - after.left, dy = topLeft.y - after.top;
+    if (dx != 0 || dy != 0) {
+        if (!request({topLeft.x + dx, topLeft.y + dy}))
+            return false;
+        waitFor([&] {
+            const Rect now = windowRect(window);
+            return now.width() == 0 || (now.left == topLeft.x && now.top == topLeft.y);
+        });
+    }
+    return isWindow(window);
 }
 
 bool XDesktop::resizeWindow(WindowId window, int width, int height) {

@@ -20,6 +20,9 @@ TEST(DemoReport, ReadsTheGameTitleAndNothingElse) {
          GameState{7, 9700, 300, 2, 14}},
         {"Demo Slots | screen 10 | coins 0 | bet 3000 | tokens 0 | spins 0",
          GameState{10, 0, 3000, 0, 0}},
+        // Firefox appends its name after an em dash.
+        {"Demo Slots | screen 1 | coins 500 | bet 200 | tokens 0 | spins 3 \xe2\x80\x94 Mozilla Firefox",
+         GameState{1, 500, 200, 0, 3}},
         {"Demo Slots | loading - Chromium", std::nullopt},
         {"Demo Slots | screen 7 | coins 9700 | bet 300 | tokens 2 - Chromium", std::nullopt},
         {"Demo Slots | screen 7 | coins lots | bet 300 | tokens 2 | spins 1", std::nullopt},

@@ -120,10 +120,8 @@ LiveDesktop::~LiveDesktop() {
     }
 }
 
-bool LiveDesktop::openPage(const std::string& url) {
-    if (!ready())
-        return false;
-    std::vector<std::string> words = {
+std::vector<std::string> LiveDesktop::chromiumCommand(const std::string& url) const {
+    return {
         "chromium",
         "--no-sandbox", // the tests may run as root
         "--test-type",  // no infobar about the sandbox flag
@@ -144,6 +142,12 @@ bool LiveDesktop::openPage(const std::string& url) {
             std::to_string(m_options.browserSize.height),
         url,
     };
+}
+
+bool LiveDesktop::openPage(const std::string& url) {
+    if (!ready())
+        return false;
+    const std::vector<std::string> words = chromiumCommand(url);
     const std::string log = m_folder + "/chromium.log";
     if (browserRunning()) {
         // A second start with the same profile hands its URL to the running browser and ends.
@@ -158,6 +162,21 @@ bool LiveDesktop::openPage(const std::string& url) {
     }
     m_browser = spawn(words, log);
     return m_browser > 0;
+}
+
+bool LiveDesktop::openWindow(const std::string& url) {
+    if (!ready() || !browserRunning())
+        return false;
+    std::vector<std::string> words = chromiumCommand(url);
+    words.insert(words.end() - 1, "--new-window");
+    pid_t messenger = spawn(words, m_folder + "/chromium.log");
+    if (messenger <= 0)
+        return false;
+    if (!waitUntil([&] { return ended(messenger); }, 30s)) {
+        stopGroup(messenger);
+        return false;
+    }
+    return true;
 }
 
 WindowId LiveDesktop::waitForTitle(const std::string& text, std::chrono::milliseconds timeout,

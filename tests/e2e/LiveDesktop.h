@@ -20,6 +20,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace spw::test {
@@ -54,6 +55,9 @@ public:
     // running one, which opens it in a new tab of the same window, in front (a few seconds
     // instead of a fresh start). False when Chromium could not be started or did not take it.
     bool openPage(const std::string& url);
+    // Shows the URL in a new window of the running Chromium, in front. False when no Chromium
+    // runs or it did not take the URL.
+    bool openWindow(const std::string& url);
     // The frontmost visible top-level window whose title contains the text and differs from
     // `unlike` (so that a test can wait for the next page of the same kind), or 0 when none shows
     // within the time. Stops early when Chromium has ended.
@@ -70,6 +74,8 @@ public:
     static std::string demoPage(const std::string& query = {});
 
 private:
+    std::vector<std::string> chromiumCommand(const std::string& url) const;
+
     Options m_options;
     XvfbServer m_server;
     pid_t m_windowManager = -1;

@@ -82,6 +82,14 @@ X11Desktop& LiveSession::x11() {
     return ::testing::AssertionSuccess();
 }
 
+bool LiveSession::openWindow(const std::string& url) {
+    return liveDesktop != nullptr && liveDesktop->openWindow(url);
+}
+
+WindowId LiveSession::waitForWindow(const std::string& text, std::chrono::milliseconds timeout) {
+    return liveDesktop == nullptr ? 0 : liveDesktop->waitForTitle(text, timeout);
+}
+
 ::testing::AssertionResult LiveSession::closeGame() {
     liveDesktop->closeBrowser();
     return waitFor([&] { return gameWindow() == 0; }, 20s, "the game's window to go");
@@ -230,6 +238,11 @@ int runWithLiveDesktop(int argc, char** argv, const std::function<int()>& run) {
     LiveDesktop::Options options;
     options.browserPosition = BrowserPosition;
     options.browserSize = BrowserSize;
+    return runWithLiveDesktop(argc, argv, run, options);
+}
+
+int runWithLiveDesktop(int argc, char** argv, const std::function<int()>& run,
+                       const LiveDesktop::Options& options) {
     LiveDesktop live(options);
     if (!live.ready()) {
         std::fprintf(stderr, "no desktop for the end-to-end tests: %s\n", live.error().c_str());

@@ -43,6 +43,10 @@ public:
     // Starts Chromium on the demo page with the URL query ("screen=7&coins=900") and waits until
     // its window shows the game (the title names a screen).
     ::testing::AssertionResult openGame(const std::string& query);
+    // Shows the URL in a second Chromium window, in front.
+    bool openWindow(const std::string& url);
+    // The frontmost visible top-level window whose title contains the text, or 0 after the time.
+    WindowId waitForWindow(const std::string& text, std::chrono::milliseconds timeout);
     // Ends Chromium (its whole process group) and waits until its window is gone.
     ::testing::AssertionResult closeGame();
     // Writes the settings file (INI text) and opens the program's main window beside the game.
@@ -98,5 +102,8 @@ private:
 // it and runs `run`. Fails (status 1) when the desktop cannot start. The program's state is
 // process-wide, so each test wants a process of its own (as ctest runs them).
 int runWithLiveDesktop(int argc, char** argv, const std::function<int()>& run);
+// The same on a desktop of the given options (screen size, where the browser goes).
+int runWithLiveDesktop(int argc, char** argv, const std::function<int()>& run,
+                       const LiveDesktop::Options& options);
 
 } // namespace spw::test

@@ -166,14 +166,15 @@ TEST_F(WindowDiscoveryTest, CandidateRules) {
          true,
          false,
          "shell window (notification)"},
-        {"dialog type is a candidate",
+        // A dialog is what the skip list's dialog class names.
+        {"dialog type",
          "t",
          "Browser",
          {0, 0, 800, 800},
          WindowType::Dialog,
          true,
          false,
-         "candidate"},
+         "skip-list: #32770"},
     };
     for (const Case& c : cases) {
         SimDesktop::WindowSpec spec;

@@ -152,10 +152,12 @@ std::optional<GameState> parseGameTitle(const std::string& title) {
     }
     if (parts.size() != 5)
         return std::nullopt;
-    // The browser appends " - Chromium" (or its own name) to the last part.
+    // The browser appends its own name to the last part: " - Chromium", or after an em dash
+    // " \u2014 Mozilla Firefox".
     std::string& last = parts.back();
-    if (const std::size_t dash = last.find(" - "); dash != std::string::npos)
-        last.erase(dash);
+    for (const char* dash : {" - ", " \xe2\x80\x94 "})
+        if (const std::size_t at = last.find(dash); at != std::string::npos)
+            last.erase(at);
     long long screen = 0, bet = 0;
     GameState state;
     if (!readField(parts[0], "screen", screen) || !readField(parts[1], "coins", state.coins) ||

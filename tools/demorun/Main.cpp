@@ -234,18 +234,22 @@ private:
         if (std::getline(comm, name) && name != "spinwright")
             problem("process " + std::to_string(m_options.pid) + " is \"" + name +
                     "\", not spinwright: its CPU and memory figures are not the program's");
-        if (!waitFor("Chromium to show the demo game", 180, [&] { return (m_game = findGame()); }))
+        if (!waitFor("the browser to show the demo game", 180, [&] { return (m_game = findGame()); }))
             return false;
         if (!waitFor("Spinwright's window", 120, [&] { return (m_program = findProgram()); }))
             return false;
         // The program has found the game once the page is where it can see it; the page's own
         // origin comes from the portal's home icon.
-        if (!waitFor("the game's page to show its home icon", 60, [&] { return measurePage(); }))
+        const bool pageSeen =
+            waitFor("the game's page to show its home icon", 60, [&] { return measurePage(); });
+        if (!pageSeen)
             problem("the page's origin is unknown: clicks are judged against the whole window");
         m_record.monitorStart = now();
         sampleProcess();
-        say("Spinwright found the game; monitoring for " +
-            std::to_string(static_cast<int>(m_options.monitorSeconds)) + " s with AutoPlay off");
+        // Only what was seen: the page in view, not whether Spinwright has found it.
+        say(std::string(pageSeen ? "the game's page is in view" : "the game's page was not seen") +
+            "; monitoring for " + std::to_string(static_cast<int>(m_options.monitorSeconds)) +
+            " s with AutoPlay off");
         watchUntil(now() + m_options.monitorSeconds, "monitoring");
         if (g_interrupted || m_programEnded)
             return false;

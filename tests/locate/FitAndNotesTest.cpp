@@ -1,0 +1,236 @@
+// Fitting a browser whose page has no window of its own (as on X11) by where its pixels show the
+// game, and the notes location gives the status line when the game is not (fully) seen.
+
+#include "tests/locate/LocateFixture.h"
+
+#include "locate/BrowserUpkeep.h"
+
+#include <string>
+#include <vector>
+
+namespace spw {
+namespace {
+
+using Event = SimDesktop::InputEvent;
+
+// The door screen's origin and the home icon's centre on the game's page.
+constexpr Point DoorOnPage{360, 230};
+constexpr Point HomeIconOnPage{823, 41};
+const std::string MoveNote = "Move the game's window fully onto the screen";
+
+class FitTest : public test::LocateTest {
+protected:
+    // A browser window of the X11 kind whose page starts `pageTop` rows below the window's top and
+    // 4 columns in, showing the door screen and, unless left out, the portal's home icon.
+    WindowId addGame(Rect rect, int pageTop, bool homeIcon = true,
+                     const std::string& className = "Chromium") {
+        const WindowId w = addBrowser(rect, className);
+        sim.setTitle(w, "Demo Slots - Chromium");
+        putAt(171, {4 + DoorOnPage.x, pageTop + DoorOnPage.y}, 0, w);
+        if (homeIcon)
+            putAt(HomeIconId, {4 + HomeIconOnPage.x, pageTop + HomeIconOnPage.y}, 0, w);
+        sim.raise(w);
+        return w;
+    }
+    void locateTimes(int calls) {
+        for (int i = 0; i < calls; ++i) {
+            screen->Locate();
+            sim.advance(100);
+        }
+    }
+    std::vector<Size> resizes() const {
+        std::vector<Size> sizes;
+        for (const Event& e : sim.inputLog())
+            if (e.kind == Event::Kind::Resize)
+                sizes.push_back(e.size);
+        return sizes;
+    }
+};
+
+TEST_F(FitTest, GameAreaFollowsEachScreensPlaceOnThePage) {
+    // Screens 7 and 8 share their origin; the door's lies further in.
+    EXPECT_EQ(GameAreaAt({154, 119}, 7), (Rect{4, 91, 852, 691}));
+    EXPECT_EQ(GameAreaAt({154, 119}, 8), (Rect{4, 91, 852, 691}));
+    EXPECT_EQ(GameAreaAt({364, 321}, 9), (Rect{4, 91, 852, 691}));
+    EXPECT_EQ(GameAreaAt({444, 411}, 10), (Rect{4, 91, 852, 691}));
+    EXPECT_EQ(GameAreaAt({364, 321}, 0), Rect{});
+}
+
+TEST_F(FitTest, WindowFitsTheGameAreaWithinTheScreen) {
+    struct Case {
+        const char* name;
+        Rect window;
+        Size screen;
+        Rect expected;
+    };
+    const Rect area{4, 91, 852, 691};
+    const Case cases[] = {
+        {"fits already", {10, 10, 866, 711}, {1280, 1024}, {10, 10, 866, 711}},
+        {"too low: the bottom cut", {10, 10, 866, 650}, {1280, 1024}, {10, 10, 866, 701}},
+        {"too narrow", {10, 10, 800, 711}, {1280, 1024}, {10, 10, 862, 711}},
+        {"left part off the screen", {-200, 10, 656, 711}, {1280, 1024}, {0, 10, 856, 711}},
+        {"grows off the bottom, so moves up", {0, 700, 856, 1000}, {1280, 1024}, {0, 333, 856, 1024}},
+        {"user made it larger: kept", {0, 0, 1200, 900}, {1280, 1024}, {0, 0, 1200, 900}},
+        {"larger but too low: only the height grows", {0, 0, 1200, 650}, {1280, 1024}, {0, 0, 1200, 691}},
+        {"never past the screen", {0, 0, 700, 500}, {800, 600}, {0, 0, 800, 600}},
+        {"larger than the screen: the game area onto it",
+         {-500, 0, 1500, 700}, {1280, 1024}, {-4, 0, 1996, 700}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FittedWindowRect(c.window, area, c.screen), c.expected) << c.name;
+}
+
+TEST_F(FitTest, BrowserWithTheBottomCutIsFittedOncePerAdoption) {
+    // An infobar pushes the page down: 91 rows above it, the window 650 high, so the game's
+    // bottom 41 rows are cut.
+    sim.destroyWindow(browser);
+    const WindowId game = addGame({100, 100, 956, 750}, 91);
+    freshStart();
+    locateTimes(8);
+    EXPECT_EQ(sim.windowRect(game), (Rect{100, 100, 956, 791}));
+    EXPECT_EQ(resizes(), (std::vector<Size>{{856, 691}}));
+
+    // The user makes it smaller again: it stays so while the window is held.
+    sim.setWindowRect(game, {100, 100, 956, 750});
+    locateTimes(20);
+    EXPECT_EQ(resizes().size(), 1u);
+    EXPECT_EQ(sim.windowRect(game), (Rect{100, 100, 956, 750}));
+}
+
+TEST_F(FitTest, GrowsOnlyWhereTheGameIsCut) {
+    // Taller than needed (the user made it so) but cut on the right: only the width grows.
+    sim.destroyWindow(browser);
+    const WindowId game = addGame({100, 50, 950, 1000}, 91);
+    freshStart();
+    locateTimes(8);
+    EXPECT_EQ(sim.windowRect(game), (Rect{100, 50, 952, 1000}));
+}
+
+TEST_F(FitTest, WindowPartlyOffTheScreenIsBroughtOnAndTheNoteGoes) {
+    sim.destroyWindow(browser);
+    const WindowId game = addGame({-200, 100, 656, 791}, 91);
+    freshStart();
+    // Located once: the game's left part is off the screen, and the status says so.
+    ASSERT_NE(locateWithin(6), 0);
+    EXPECT_EQ(locationNote(), MoveNote);
+    screen->Locate();
+    EXPECT_EQ(sim.windowRect(game), (Rect{0, 100, 856, 791}));
+    EXPECT_TRUE(resizes().empty());
+    EXPECT_TRUE(screen->Locate());
+    EXPECT_EQ(locationNote(), "");
+}
+
+TEST_F(FitTest, GameOffTheScreenThatCannotBeFittedIsNoted) {
+    struct Case {
+        const char* name;
+        bool homeIcon;
+        std::string className;
+    };
+    // Without the home icon in view the browser is not touched; a window of another program is
+    // never touched.
+    const Case cases[] = {{"home icon not seen", false, "Chromium"},
+                          {"not a browser", true, "Xpdf"}};
+    sim.destroyWindow(browser);
+    for (const Case& c : cases) {
+        const WindowId game = addGame({-200, 100, 656, 791}, 91, c.homeIcon, c.className);
+        freshStart();
+        ASSERT_NE(locateWithin(6), 0) << c.name;
+        locateTimes(10);
+        EXPECT_TRUE(screen->IsLocated()) << c.name;
+        EXPECT_EQ(sim.windowRect(game), (Rect{-200, 100, 656, 791})) << c.name;
+        EXPECT_EQ(locationNote(), MoveNote) << c.name;
+        // The user moves it onto the screen.
+        sim.moveWindow(game, {0, 100});
+        screen->Locate();
+        EXPECT_EQ(locationNote(), "") << c.name;
+        sim.destroyWindow(game);
+    }
+}
+
+TEST_F(FitTest, WindowOffTheScreenWithNothingFoundInItIsNoted) {
+    // The door's anchor lies in the part off the screen: nothing is ever found.
+    sim.destroyWindow(browser);
+    addGame({-600, 100, 256, 791}, 91);
+    freshStart();
+    locateTimes(5);
+    EXPECT_EQ(locationNote(), "");
+    locateTimes(1);
+    EXPECT_EQ(locationNote(), MoveNote);
+}
+
+class NotesTest : public test::LocateTest {};
+
+TEST_F(NotesTest, SecondWindowInFrontIsNamedUntilTheGameComesToTheFront) {
+    putAt(220, {250, 200});
+    sim.setTitle(browser, "Demo Slots | screen 2 - Chromium");
+    SimDesktop::WindowSpec blank;
+    blank.title = "about:blank - Chromium";
+    blank.className = "Chromium";
+    blank.rect = {1100, 100, 1900, 800};
+    const WindowId other = sim.addWindow(blank);
+
+    // A plain search first; after a whole cycle in the one window, the window is named.
+    for (int call = 1; call <= 5; ++call) {
+        EXPECT_FALSE(screen->Locate());
+        EXPECT_EQ(locationNote(), "") << call;
+    }
+    EXPECT_FALSE(screen->Locate());
+    EXPECT_EQ(screen->window(), other);
+    EXPECT_EQ(locationNote(), "Searching in about:blank - Chromium");
+
+    sim.raise(browser);
+    EXPECT_NE(locateWithin(6), 0);
+    EXPECT_EQ(locationNote(), "");
+
+    // Once the game was seen, another window searched is named at once.
+    sim.raise(other);
+    EXPECT_FALSE(screen->Locate());
+    EXPECT_EQ(screen->window(), other);
+    EXPECT_EQ(locationNote(), "Searching in about:blank - Chromium");
+}
+
+TEST_F(NotesTest, LongTitlesAreCutAtAWord) {
+    sim.setTitle(browser, "The quick brown fox jumps over the lazy dog again and again - Chromium");
+    for (int call = 0; call < 6; ++call)
+        screen->Locate();
+    EXPECT_EQ(locationNote(), "Searching in The quick brown fox jumps over the lazy...");
+
+    sim.setTitle(browser, std::string(30, 'x') + "\xc3\xa9\xc3\xa9\xc3\xa9" + std::string(30, 'y'));
+    screen->Locate();
+    EXPECT_EQ(locationNote(), "Searching in " + std::string(30, 'x') + "\xc3\xa9\xc3\xa9\xc3\xa9" +
+                                  std::string(7, 'y') + "...");
+}
+
+TEST_F(NotesTest, LongFruitlessSearchSuggestsZoomOrScaling) {
+    // The page is drawn at another size: the anchors never match.
+    putAt(220, {250, 200}, 60);
+    const std::string zoomNote = "No game found in Game portal for 30 s: if it shows there, set "
+                                 "the page zoom and the display scaling to 100 %";
+    int call = 0;
+    // Both a few search cycles and the time are needed.
+    for (; call < 11; ++call) {
+        EXPECT_FALSE(screen->Locate());
+        sim.advance(5000);
+    }
+    EXPECT_NE(locationNote(), zoomNote);
+    EXPECT_FALSE(screen->Locate());
+    EXPECT_EQ(locationNote(), zoomNote);
+
+    // The page set right: found, and the note goes.
+    putAt(220, {250, 200});
+    EXPECT_NE(locateWithin(6), 0);
+    EXPECT_EQ(locationNote(), "");
+}
+
+TEST_F(NotesTest, NoteNeedsTheTimeAsWellAsTheCalls) {
+    putAt(220, {250, 200}, 60);
+    for (int call = 0; call < 40; ++call)
+        screen->Locate();
+    EXPECT_EQ(locationNote(), "Searching in Game portal");
+    sim.advance(LongSearchMs);
+    screen->Locate();
+    EXPECT_EQ(locationNote().rfind("No game found in Game portal", 0), 0u);
+}
+
+} // namespace
+} // namespace spw
