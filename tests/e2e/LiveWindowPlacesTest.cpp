@@ -30,6 +30,9 @@ TEST(LiveWindowPlaces, GamePartlyOffTheScreenIsBroughtOnAndPlayed) {
     ASSERT_TRUE(session.startMonitoring("screen=9&coins=500000&bet=100", Settings));
     const WindowId game = session.gameWindow();
     const Rect before = session.x11().windowRect(game);
+    // The program's window out of the way at the right, where the browser will not come.
+    session.window().move(1400, 20);
+    session.pumpFor(1s);
 
     // The user pushes the browser 200 pixels past the screen's left edge: the door's ENTER button
     // stays in view, the machine's anchor would not.
