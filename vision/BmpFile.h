@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Files.h"
 #include "platform/Image.h"
 
 #include <cstdint>
@@ -25,8 +26,5 @@ std::vector<std::uint8_t> encodeBmp(const Image& image);
 // Writes the file through a temporary file that replaces the old one only once it is complete,
 // so a failed write never leaves a broken picture behind. False when it could not be written.
 bool writeBmpFile(const Image& image, const std::string& path);
-
-// Writes bytes to a file the same way: a temporary file beside it, renamed over it at the end.
-bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
 } // namespace spw
