@@ -143,7 +143,7 @@ bool InputFile::open(const std::string& path, std::uint64_t maxBytes, std::strin
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int failure = errno;
-        struct stat st{};
+        struct stat st {};
         // A socket cannot be opened at all (ENXIO); say what it is rather than "no such device".
         if (failure == ENXIO && ::stat(path.c_str(), &st) == 0)
             error = path + ": " + notRegularReason(st.st_mode);
@@ -151,7 +151,7 @@ bool InputFile::open(const std::string& path, std::uint64_t maxBytes, std::strin
             error = path + ": " + systemReason(failure);
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         error = path + ": " + systemReason(errno);
         ::close(fd);
@@ -254,9 +254,9 @@ bool checkReadableFile(const std::string& path, std::uint64_t maxBytes, std::str
 void ignoreFileSizeSignal() {
     static std::once_flag once;
     std::call_once(once, [] {
-        struct sigaction current{};
+        struct sigaction current {};
         if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
-            struct sigaction ignore{};
+            struct sigaction ignore {};
             ignore.sa_handler = SIG_IGN;
             sigemptyset(&ignore.sa_mask);
             ::sigaction(SIGXFSZ, &ignore, nullptr);
@@ -274,7 +274,7 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 
     // The file that is really replaced: the target itself, or where a symbolic link points.
     std::string target = path;
-    struct stat st{};
+    struct stat st {};
     bool exists = false;
     if (::lstat(path.c_str(), &st) == 0) {
         if (S_ISLNK(st.st_mode)) {
@@ -299,7 +299,8 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     }
 
     const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
 
     // O_EXCL with O_CREAT never follows a symbolic link someone planted at the name, and the
@@ -308,8 +309,7 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         temporary = folder + "." + name + "." + randomSuffix() + ".tmp";
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    0666);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
     }

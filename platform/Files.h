@@ -12,8 +12,8 @@ namespace spw {
 
 // How large each kind of file the program reads may be. A file over its budget is refused before
 // anything is read, so a huge or sparse file costs neither time nor memory.
-inline constexpr std::uint64_t SettingsFileBudget = 1u << 20;   // the settings file
-inline constexpr std::uint64_t GlyphTableFileBudget = 1u << 20; // a glyph table (--table)
+inline constexpr std::uint64_t SettingsFileBudget = 1u << 20;     // the settings file
+inline constexpr std::uint64_t GlyphTableFileBudget = 1u << 20;   // a glyph table (--table)
 inline constexpr std::uint64_t RankPictureFileBudget = 64u << 10; // "rank.bmp"
 // A start-up sound: over a minute of CD-quality wave audio.
 inline constexpr std::uint64_t SoundFileBudget = 16u << 20;
