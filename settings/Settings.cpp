@@ -125,6 +125,8 @@ std::string savableText(std::string text) {
     return text;
 }
 
+} // namespace
+
 Settings readSettings(const ProfileReading& file) {
     Settings values;
     for (const Key& key : keys()) {
@@ -153,8 +155,6 @@ Settings readSettings(const ProfileReading& file) {
     return values;
 }
 
-} // namespace
-
 Settings readSettings(const CConfig& config) {
     return readSettings(config.readProfile());
 }
@@ -180,7 +180,7 @@ bool saveSettings(const Settings& values) {
     return saveSettings(values, config);
 }
 
-bool saveSettings(const Settings& values, CConfig& config) {
+std::vector<ProfileEntry> settingsEntries(const Settings& values) {
     std::vector<ProfileEntry> entries;
     for (const Key& key : keys()) {
         if (!key.saved)
@@ -196,7 +196,11 @@ bool saveSettings(const Settings& values, CConfig& config) {
             },
             key.field);
     }
-    return config.writeEntries(entries);
+    return entries;
+}
+
+bool saveSettings(const Settings& values, CConfig& config) {
+    return config.writeEntries(settingsEntries(values));
 }
 
 std::vector<SettingReading> describeSettings(const CConfig& config) {
