@@ -15,6 +15,7 @@
 #include "vision/GameScreenDetectors.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 
@@ -283,9 +284,21 @@ void loadRankImage() {
     const std::string path = rankImageFile();
     if (path.empty())
         return;
+    // The picture fills the RANK box of the main window and is never scaled, so nothing larger
+    // than that box is read: a huge or hostile file costs neither memory nor time at start-up.
+    PictureBudget budget;
+    budget.maxFileBytes = RankPictureFileBudget;
+    budget.maxWidth = RankLabelClientRect.width() + 1;
+    budget.maxHeight = RankLabelClientRect.height() + 1;
+    budget.maxPixels = static_cast<std::uint64_t>(budget.maxWidth * budget.maxHeight);
     std::string error;
-    const Image loaded = readBmpFile(path, error);
-    // A missing or broken file only means no label until the rank screen is seen again.
+    const Image loaded = readBmpFile(path, budget, error);
+    // A missing file only means no label until the rank screen is seen again; a file that is
+    // there but refused is worth a line, as the user may wonder where the label went.
+    std::error_code ignored;
+    if (loaded.empty() && std::filesystem::symlink_status(path, ignored).type() !=
+                              std::filesystem::file_type::not_found)
+        std::fprintf(stderr, "spinwright: the rank picture is ignored: %s\n", error.c_str());
     if (!loaded.empty())
         rank = loaded.toTrueColour();
 }
@@ -298,8 +311,10 @@ void saveRankImage() {
     const std::string folder = std::filesystem::path(path).parent_path().string();
     if (!folder.empty() && !makeSettingsFolder(folder))
         return;
-    // Nobody is left to tell at shutdown; the old file stays whole when this fails.
-    SaveBitmapFile(rank.toTrueColour(), path);
+    // At shutdown only the terminal is left to tell; the old file stays whole when this fails.
+    std::string error;
+    if (!writeFileAtomically(path, encodeBmp(rank.toTrueColour()), error))
+        std::fprintf(stderr, "spinwright: the rank picture was not saved: %s\n", error.c_str());
 }
 
 } // namespace spw

@@ -1,12 +1,10 @@
 #include "settings/Config.h"
 
+#include "platform/Files.h"
 #include "settings/Settings.h"
-#include "vision/BmpFile.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 namespace spw {
@@ -82,24 +80,6 @@ std::string storedValue(std::string_view value) {
     const bool quote =
         isPadded(value) || (value.size() >= 2 && value.front() == '"' && value.back() == '"');
     return quote ? "\"" + std::string(value) + "\"" : std::string(value);
-}
-
-enum class FileState { Missing, Read, Unreadable };
-
-FileState readWholeFile(const std::string& path, std::string& text) {
-    text.clear();
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found)
-        return FileState::Missing;
-    // Anything but a plain file (a folder, a pipe that would block) is not a settings file.
-    if (status.type() != fs::file_type::regular)
-        return FileState::Unreadable;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return FileState::Unreadable;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return in.bad() ? FileState::Unreadable : FileState::Read;
 }
 
 } // namespace
@@ -241,11 +221,26 @@ CConfig::CConfig() : m_path(settingsFilePath()) {}
 
 CConfig::CConfig(std::string path) : m_path(std::move(path)) {}
 
-std::optional<std::string> CConfig::read(std::string_view section, std::string_view key) const {
+ProfileReading CConfig::readProfile() const {
+    ProfileReading reading;
+    std::error_code error;
+    if (fs::symlink_status(m_path, error).type() == fs::file_type::not_found) {
+        reading.state = ProfileReading::State::Missing;
+        return reading;
+    }
     std::string text;
-    if (readWholeFile(m_path, text) != FileState::Read)
-        return std::nullopt;
-    return ProfileText(text).value(section, key);
+    if (!readTextFile(m_path, SettingsFileBudget, text, reading.reason)) {
+        reading.state = ProfileReading::State::Unreadable;
+        return reading;
+    }
+    reading.state = ProfileReading::State::Read;
+    reading.profile = ProfileText(text);
+    reading.original = std::move(text);
+    return reading;
+}
+
+std::optional<std::string> CConfig::read(std::string_view section, std::string_view key) const {
+    return readProfile().value(section, key);
 }
 
 int CConfig::getInt(std::string_view section, std::string_view key, int defaultValue) const {
@@ -268,30 +263,37 @@ bool CConfig::writeString(std::string_view section, std::string_view key, std::s
 }
 
 bool CConfig::writeEntries(std::span<const ProfileEntry> entries) {
-    std::string before;
-    if (readWholeFile(m_path, before) == FileState::Unreadable)
+    ProfileReading reading = readProfile();
+    if (reading.state == ProfileReading::State::Unreadable) {
+        m_lastError = reading.reason + "; it was left alone";
         return false;
-    ProfileText profile(before);
+    }
+    ProfileText& profile = reading.profile;
     for (const ProfileEntry& entry : entries)
-        if (!profile.setValue(entry.section, entry.key, entry.value))
+        if (!profile.setValue(entry.section, entry.key, entry.value)) {
+            m_lastError = std::string(entry.section) + " " + std::string(entry.key) +
+                          ": the value cannot be stored (it holds a line break or a NUL)";
             return false;
+        }
     const std::string after = profile.text();
-    if (after == before && fs::exists(m_path))
+    if (after == reading.original && reading.state == ProfileReading::State::Read)
         return true;
 
     // A settings file that is a link (to a file kept with the user's other dotfiles, say) stays
-    // a link: the file it points to is the one replaced.
-    fs::path target = m_path;
+    // a link: the file it points to is the one replaced (writeFileAtomically follows it, and
+    // refuses a link that points nowhere).
+    const fs::path target = m_path;
     std::error_code error;
-    if (fs::is_symlink(fs::symlink_status(target, error))) {
-        const fs::path resolved = fs::canonical(target, error);
-        if (!error)
-            target = resolved;
-    }
-    if (target.has_parent_path() && !makeSettingsFolder(target.parent_path().string()))
+    if (!fs::is_symlink(fs::symlink_status(target, error)) && target.has_parent_path() &&
+        !makeSettingsFolder(target.parent_path().string())) {
+        m_lastError = target.parent_path().string() + ": cannot make the folder";
         return false;
+    }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(after.data());
-    return writeFileAtomically(target.string(), {bytes, after.size()});
+    if (!writeFileAtomically(m_path, {bytes, after.size()}, m_lastError))
+        return false;
+    m_lastError.clear();
+    return true;
 }
 
 } // namespace spw

@@ -55,9 +55,25 @@ struct ProfileEntry {
     std::string value;
 };
 
+// A profile file read once, whole: its entries, or why it could not be read.
+struct ProfileReading {
+    enum class State { Missing, Read, Unreadable };
+    State state = State::Missing;
+    ProfileText profile;  // empty unless Read
+    std::string original; // the file's text as read
+    std::string reason;   // Unreadable: one line naming the file (a folder, a FIFO, too large ...)
+
+    std::optional<std::string> value(std::string_view section, std::string_view key) const {
+        return profile.value(section, key);
+    }
+};
+
 // The accessor for one profile file. It keeps nothing but the path: every read opens the file
 // afresh, and every write reads the file, edits it in memory and replaces it through a temporary
-// file beside it, so a crash or a full disk during a save leaves the old file whole.
+// file beside it, so a crash or a full disk during a save leaves the old file whole. The file is
+// opened the safe way (platform/Files.h): only a regular file within SettingsFileBudget is read;
+// anything else reads as Unreadable, which answers every key with its default and is never
+// overwritten.
 class CConfig {
 public:
     // The settings file: "Corvell.ini" in settingsFolder().
@@ -66,6 +82,9 @@ public:
     virtual ~CConfig() = default;
 
     const std::string& path() const { return m_path; }
+
+    // The whole file, read once; a load answers every key from this.
+    ProfileReading readProfile() const;
 
     // Missing or unreadable file, section or key: the default.
     int getInt(std::string_view section, std::string_view key, int defaultValue) const;
@@ -80,11 +99,14 @@ public:
     // Several entries at once, in order, with a single replacement of the file: either all of them
     // reach the file or none does.
     bool writeEntries(std::span<const ProfileEntry> entries);
+    // Why the last write failed, in one line; empty after a write that succeeded.
+    const std::string& lastError() const { return m_lastError; }
 
 private:
     std::optional<std::string> read(std::string_view section, std::string_view key) const;
 
     std::string m_path;
+    std::string m_lastError;
 };
 
 } // namespace spw

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -114,16 +115,30 @@ Settings& settings() {
     return current;
 }
 
-Settings readSettings(const CConfig& config) {
+namespace {
+
+// A text value read back exactly as a save writes it: a line break or a NUL, which only a hand
+// edit can put there (a lone CR inside a line, say), is dropped, so that the value can be saved
+// again and one bad edit does not make every later save fail.
+std::string savableText(std::string text) {
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+    return text;
+}
+
+} // namespace
+
+Settings readSettings(const ProfileReading& file) {
     Settings values;
     for (const Key& key : keys()) {
+        const std::optional<std::string> stored = file.value(key.section, key.name);
         std::visit(
             [&](auto member) {
                 using Value = std::remove_cvref_t<decltype(values.*member)>;
                 if constexpr (std::is_same_v<Value, std::string>) {
-                    values.*member = config.getString(key.section, key.name, key.defaultText);
+                    values.*member = stored ? savableText(*stored) : std::string(key.defaultText);
                 } else {
-                    int number = config.getInt(key.section, key.name, key.defaultNumber);
+                    int number =
+                        stored ? profileInt(*stored, key.defaultNumber) : key.defaultNumber;
                     if (key.range && (number < key.range->low || number > key.range->high))
                         number = key.range->otherwise;
                     if constexpr (std::is_same_v<Value, bool>)
@@ -140,12 +155,24 @@ Settings readSettings(const CConfig& config) {
     return values;
 }
 
+Settings readSettings(const CConfig& config) {
+    return readSettings(config.readProfile());
+}
+
 void loadSettings() {
     loadSettings(CConfig());
 }
 
 void loadSettings(const CConfig& config) {
-    settings() = readSettings(config);
+    const ProfileReading file = config.readProfile();
+    // The file is read once a load; a file that is there but cannot be used is said once, and the
+    // program goes on with every setting at its default.
+    if (file.state == ProfileReading::State::Unreadable)
+        std::fprintf(
+            stderr,
+            "spinwright: the settings file is not used (every setting at its default): %s\n",
+            file.reason.c_str());
+    settings() = readSettings(file);
 }
 
 bool saveSettings(const Settings& values) {
@@ -153,7 +180,7 @@ bool saveSettings(const Settings& values) {
     return saveSettings(values, config);
 }
 
-bool saveSettings(const Settings& values, CConfig& config) {
+std::vector<ProfileEntry> settingsEntries(const Settings& values) {
     std::vector<ProfileEntry> entries;
     for (const Key& key : keys()) {
         if (!key.saved)
@@ -169,16 +196,19 @@ bool saveSettings(const Settings& values, CConfig& config) {
             },
             key.field);
     }
-    return config.writeEntries(entries);
+    return entries;
+}
+
+bool saveSettings(const Settings& values, CConfig& config) {
+    return config.writeEntries(settingsEntries(values));
 }
 
 std::vector<SettingReading> describeSettings(const CConfig& config) {
-    const Settings values = readSettings(config);
-    // No value can hold a line break, so one stands for a key the file lacks.
-    constexpr std::string_view Absent = "\n";
+    const ProfileReading file = config.readProfile();
+    const Settings values = readSettings(file);
     std::vector<SettingReading> readings;
     for (const Key& key : keys()) {
-        SettingReading reading{key.section, key.name, {}, {}};
+        SettingReading reading{key.section, key.name, {}, file.value(key.section, key.name)};
         std::visit(
             [&](auto member) {
                 using Value = std::remove_cvref_t<decltype(values.*member)>;
@@ -188,8 +218,6 @@ std::vector<SettingReading> describeSettings(const CConfig& config) {
                     reading.loaded = std::to_string(static_cast<int>(values.*member));
             },
             key.field);
-        if (std::string stored = config.getString(key.section, key.name, Absent); stored != Absent)
-            reading.stored = std::move(stored);
         readings.push_back(std::move(reading));
     }
     return readings;

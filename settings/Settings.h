@@ -9,6 +9,8 @@
 namespace spw {
 
 class CConfig;
+struct ProfileEntry;
+struct ProfileReading;
 
 // The names of the files that live in the settings folder, and the start-up sound's default.
 inline constexpr std::string_view SettingsFileName = "Corvell.ini";
@@ -49,6 +51,8 @@ Settings& settings();
 // non-zero, "PlaySpeed:" outside 1-10 as 10, "lines" outside 0-4 and "betper" outside 0-12 as 0,
 // and "AlwaysPlayAgain:" on whenever "PlayTime:" is below 6. Never fails.
 Settings readSettings(const CConfig& config);
+// The same from a file already read: every key answered from it.
+Settings readSettings(const ProfileReading& file);
 // settings() := readSettings of the settings file (or of `config`).
 void loadSettings();
 void loadSettings(const CConfig& config);
@@ -58,6 +62,8 @@ void loadSettings(const CConfig& config);
 // could not be written, or when the sound file's name holds a line break, which the file format
 // cannot carry.
 bool saveSettings(const Settings& values);
+// The entries a save writes, in order.
+std::vector<ProfileEntry> settingsEntries(const Settings& values);
 bool saveSettings(const Settings& values, CConfig& config);
 
 // One key of a settings file as a load reads it, for a person checking a hand-edited file.

@@ -1,12 +1,7 @@
 #include "vision/BmpFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <limits>
-#include <unistd.h>
 
 namespace spw {
 
@@ -48,80 +43,127 @@ struct MaskChannel {
     }
 };
 
-} // namespace
-
-Image decodeBmp(std::span<const std::uint8_t> b, std::string& error) {
-    if (b.size() < 14 + 12)
-        return fail(error, "too short to be a BMP file");
-    if (b[0] != 'B' || b[1] != 'M')
-        return fail(error, "not a BMP file (no BM signature)");
-    const std::uint32_t dataOffset = u32(b, 10);
-    const std::uint32_t headerSize = u32(b, 14);
-    if (headerSize != 12 && (headerSize < 40 || headerSize > 124))
-        return fail(error, "unknown BMP header size");
-    if (14 + static_cast<std::uint64_t>(headerSize) > b.size())
-        return fail(error, "truncated BMP header");
-
+// The header fields the decoder needs, checked for sense; nothing about the pixel data itself.
+struct BmpLayout {
     std::int64_t width = 0, height = 0;
-    std::uint32_t planes = 0, bpp = 0, compression = 0, coloursUsed = 0;
-    if (headerSize == 12) {
-        width = u16(b, 18);
-        height = static_cast<std::int16_t>(u16(b, 20));
+    bool topDown = false;
+    std::uint32_t headerSize = 0, bpp = 0, compression = 0, coloursUsed = 0, dataOffset = 0;
+    std::uint32_t masks[3] = {0, 0, 0};
+    std::uint64_t stride = 0, dataSize = 0;
+};
+
+// False and a reason when the header is malformed or declares more than `budget` allows. Reads
+// nothing past the headers (and the bit-field masks), so the start of a file is enough.
+bool readLayout(std::span<const std::uint8_t> b, const PictureBudget& budget, BmpLayout& l,
+                std::string& error) {
+    const auto failed = [&](const char* reason) {
+        error = reason;
+        return false;
+    };
+    if (b.size() < 14 + 12)
+        return failed("too short to be a BMP file");
+    if (b[0] != 'B' || b[1] != 'M')
+        return failed("not a BMP file (no BM signature)");
+    l.dataOffset = u32(b, 10);
+    l.headerSize = u32(b, 14);
+    if (l.headerSize != 12 && (l.headerSize < 40 || l.headerSize > 124))
+        return failed("unknown BMP header size");
+    if (14 + static_cast<std::uint64_t>(l.headerSize) > b.size())
+        return failed("truncated BMP header");
+
+    std::uint32_t planes = 0;
+    if (l.headerSize == 12) {
+        l.width = u16(b, 18);
+        l.height = static_cast<std::int16_t>(u16(b, 20));
         planes = u16(b, 22);
-        bpp = u16(b, 24);
+        l.bpp = u16(b, 24);
     } else {
-        width = s32(b, 18);
-        height = s32(b, 22);
+        l.width = s32(b, 18);
+        l.height = s32(b, 22);
         planes = u16(b, 26);
-        bpp = u16(b, 28);
-        compression = u32(b, 30);
-        coloursUsed = u32(b, 46);
+        l.bpp = u16(b, 28);
+        l.compression = u32(b, 30);
+        l.coloursUsed = u32(b, 46);
     }
-    const bool topDown = height < 0;
-    if (topDown)
-        height = -height;
+    l.topDown = l.height < 0;
+    if (l.topDown)
+        l.height = -l.height;
     if (planes != 1)
-        return fail(error, "BMP plane count is not 1");
-    if (width <= 0 || height <= 0)
-        return fail(error, "BMP has a zero or negative size");
-    if (width > Image::MaxSide || height > Image::MaxSide)
-        return fail(error, "BMP is larger than 16384 pixels a side");
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
-        return fail(error, "unsupported BMP bit depth");
+        return failed("BMP plane count is not 1");
+    if (l.width <= 0 || l.height <= 0)
+        return failed("BMP has a zero or negative size");
+    if (l.width > Image::MaxSide || l.height > Image::MaxSide)
+        return failed("BMP is larger than 16384 pixels a side");
+    if (!budget.fits(l.width, l.height, error))
+        return false;
+    if (l.bpp != 1 && l.bpp != 4 && l.bpp != 8 && l.bpp != 16 && l.bpp != 24 && l.bpp != 32)
+        return failed("unsupported BMP bit depth");
 
     // Compression: plain rows, or bit fields for 16 and 32 bits. Run-length and embedded
     // JPEG/PNG data are not supported.
-    std::uint32_t masks[3] = {0, 0, 0};
-    if (compression == 3 || compression == 6) {
-        if (bpp != 16 && bpp != 32)
-            return fail(error, "BMP bit fields need 16 or 32 bits per pixel");
+    if (l.compression == 3 || l.compression == 6) {
+        if (l.bpp != 16 && l.bpp != 32)
+            return failed("BMP bit fields need 16 or 32 bits per pixel");
         // The masks follow a 40-byte header, or sit inside a larger one at the same place.
         if (14 + 40 + 12 > b.size())
-            return fail(error, "truncated BMP bit fields");
-        masks[0] = u32(b, 54);
-        masks[1] = u32(b, 58);
-        masks[2] = u32(b, 62);
-    } else if (compression != 0) {
-        return fail(error, "compressed BMP files are not supported");
-    } else if (bpp == 16) {
-        masks[0] = 0x7C00;
-        masks[1] = 0x03E0;
-        masks[2] = 0x001F;
-    } else if (bpp == 32) {
-        masks[0] = 0xFF0000;
-        masks[1] = 0x00FF00;
-        masks[2] = 0x0000FF;
+            return failed("truncated BMP bit fields");
+        l.masks[0] = u32(b, 54);
+        l.masks[1] = u32(b, 58);
+        l.masks[2] = u32(b, 62);
+    } else if (l.compression != 0) {
+        return failed("compressed BMP files are not supported");
+    } else if (l.bpp == 16) {
+        l.masks[0] = 0x7C00;
+        l.masks[1] = 0x03E0;
+        l.masks[2] = 0x001F;
+    } else if (l.bpp == 32) {
+        l.masks[0] = 0xFF0000;
+        l.masks[1] = 0x00FF00;
+        l.masks[2] = 0x0000FF;
     }
+    l.stride = ((static_cast<std::uint64_t>(l.width) * l.bpp + 31) / 32) * 4;
+    l.dataSize = l.stride * static_cast<std::uint64_t>(l.height);
+    return true;
+}
 
-    const std::uint64_t stride = ((static_cast<std::uint64_t>(width) * bpp + 31) / 32) * 4;
-    const std::uint64_t dataSize = stride * static_cast<std::uint64_t>(height);
+} // namespace
+
+bool PictureBudget::fits(std::int64_t width, std::int64_t height, std::string& error) const {
+    if (width > maxWidth || height > maxHeight) {
+        error = "the picture is " + std::to_string(width) + "x" + std::to_string(height) +
+                ", larger than the " + std::to_string(maxWidth) + "x" + std::to_string(maxHeight) +
+                " it may be";
+        return false;
+    }
+    if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > maxPixels) {
+        error = "the picture is " + std::to_string(width) + "x" + std::to_string(height) +
+                ", more than the limit of " + std::to_string(maxPixels >> 20) + " Mpixel";
+        return false;
+    }
+    return true;
+}
+
+Image decodeBmp(std::span<const std::uint8_t> b, std::string& error) {
+    return decodeBmp(b, PictureBudget{}, error);
+}
+
+Image decodeBmp(std::span<const std::uint8_t> b, const PictureBudget& budget, std::string& error) {
+    BmpLayout l;
+    if (!readLayout(b, budget, l, error))
+        return {};
+    const std::int64_t width = l.width, height = l.height;
+    const std::uint32_t headerSize = l.headerSize, bpp = l.bpp, compression = l.compression;
+    const std::uint32_t coloursUsed = l.coloursUsed, dataOffset = l.dataOffset;
+    const std::uint32_t* masks = l.masks;
+    const bool topDown = l.topDown;
+    const std::uint64_t stride = l.stride, dataSize = l.dataSize;
     if (dataOffset > b.size() || dataSize > b.size() - dataOffset)
         return fail(error, "truncated BMP pixel data");
 
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     const auto rowData = [&](int y) {
-        const std::uint64_t stored = topDown ? static_cast<std::uint64_t>(y)
-                                             : static_cast<std::uint64_t>(h - 1 - y);
+        const std::uint64_t stored =
+            topDown ? static_cast<std::uint64_t>(y) : static_cast<std::uint64_t>(h - 1 - y);
         return b.data() + dataOffset + stored * stride;
     };
 
@@ -131,7 +173,8 @@ Image decodeBmp(std::span<const std::uint8_t> b, std::string& error) {
         if (entries > (std::size_t{1} << bpp))
             return fail(error, "BMP palette has more entries than its bit depth allows");
         const std::size_t paletteAt = 14 + headerSize + (compression == 3 ? 12 : 0);
-        if (paletteAt + entries * entrySize > dataOffset || paletteAt + entries * entrySize > b.size())
+        if (paletteAt + entries * entrySize > dataOffset ||
+            paletteAt + entries * entrySize > b.size())
             return fail(error, "truncated BMP palette");
         std::vector<Pixel> palette;
         for (std::size_t i = 0; i < entries; ++i) {
@@ -150,8 +193,8 @@ Image decodeBmp(std::span<const std::uint8_t> b, std::string& error) {
                 } else {
                     const int perByte = 8 / static_cast<int>(bpp);
                     const int shift = 8 - static_cast<int>(bpp) * (x % perByte + 1);
-                    out[x] = static_cast<std::uint8_t>((in[x / perByte] >> shift) &
-                                                       ((1u << bpp) - 1));
+                    out[x] =
+                        static_cast<std::uint8_t>((in[x / perByte] >> shift) & ((1u << bpp) - 1));
                 }
             }
         }
@@ -183,27 +226,35 @@ Image decodeBmp(std::span<const std::uint8_t> b, std::string& error) {
 }
 
 Image readBmpFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open the file";
+    return readBmpFile(path, PictureBudget{}, error);
+}
+
+Image readBmpFile(const std::string& path, const PictureBudget& budget, std::string& error) {
+    InputFile file;
+    if (!file.open(path, budget.maxFileBytes, error))
         return {};
-    }
-    in.seekg(0, std::ios::end);
-    const auto length = static_cast<std::uint64_t>(in.tellg());
-    // No BMP the program accepts comes near this (16384 x 16384 at 32 bits, plus headers).
-    constexpr std::uint64_t Largest = 16384ull * 16384ull * 4ull + 4096ull;
-    if (length > Largest) {
-        error = path + ": the file is too large to be a BMP the program accepts";
+    // The headers first, so that a picture over the budget is refused before its pixels are read
+    // or any memory is set aside for them.
+    std::vector<std::uint8_t> bytes;
+    constexpr std::uint64_t Headers = 14 + 124 + 12;
+    if (!file.read(bytes, Headers, error))
         return {};
-    }
-    in.seekg(0);
-    std::vector<std::uint8_t> bytes(length);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(length))) {
-        error = path + ": cannot read the file";
-        return {};
-    }
+    BmpLayout layout;
     std::string reason;
-    Image image = decodeBmp(bytes, reason);
+    if (!readLayout(bytes, budget, layout, reason)) {
+        error = path + ": " + reason;
+        return {};
+    }
+    // Only what the picture needs is read: whatever follows it in the file is ignored.
+    const std::uint64_t needed = std::max<std::uint64_t>(
+        layout.dataOffset + layout.dataSize, std::min<std::uint64_t>(Headers, bytes.size()));
+    if (needed > file.size()) {
+        error = path + ": truncated BMP pixel data";
+        return {};
+    }
+    if (!file.read(bytes, needed - bytes.size(), error))
+        return {};
+    Image image = decodeBmp(bytes, budget, reason);
     if (image.empty())
         error = path + ": " + reason;
     else
@@ -271,30 +322,6 @@ std::vector<std::uint8_t> encodeBmp(const Image& image) {
         out.resize(start + stride, 0);
     }
     return out;
-}
-
-bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        done += ok ? static_cast<std::size_t>(n) : 0;
-    }
-    // The data must be on disk before the rename, or a power cut could leave an empty file where
-    // the old one was.
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
 }
 
 bool writeBmpFile(const Image& image, const std::string& path) {

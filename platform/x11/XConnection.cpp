@@ -4,10 +4,15 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 namespace spw::x11 {
 
@@ -105,16 +110,67 @@ void installXErrorHandlers() {
     });
 }
 
+namespace {
+
+// One opening of a display, shared by the caller and the thread that opens it.
+struct PendingOpen {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    bool abandoned = false;
+    Display* display = nullptr;
+};
+
+// XOpenDisplay waits for the server's answer to the connection set-up without any limit, and
+// Xlib's reads go on waiting through interrupting signals, so a server that accepts connections
+// but never answers (stopped, or wedged) would hold the start-up for ever. The opening runs on a
+// thread of its own instead; if the server has not answered in time the caller gets a clear
+// failure and the thread is left behind, closing the connection itself should the server ever
+// answer. A failed connection ends the program, so at most one such thread is ever left.
+Display* openWithin(const char* name, std::chrono::milliseconds limit, bool& timedOut) {
+    auto pending = std::make_shared<PendingOpen>();
+    const std::optional<std::string> requested =
+        name != nullptr ? std::optional<std::string>(name) : std::nullopt;
+    std::thread([pending, requested] {
+        Display* display = XOpenDisplay(requested ? requested->c_str() : nullptr);
+        const std::lock_guard lock(pending->mutex);
+        if (pending->abandoned) {
+            if (display != nullptr)
+                XCloseDisplay(display);
+            return;
+        }
+        pending->display = display;
+        pending->done = true;
+        pending->finished.notify_one();
+    }).detach();
+    std::unique_lock lock(pending->mutex);
+    timedOut = !pending->finished.wait_for(lock, limit, [&] { return pending->done; });
+    if (timedOut)
+        pending->abandoned = true;
+    return pending->display;
+}
+
+} // namespace
+
 std::unique_ptr<XConnection> XConnection::open(const char* name, std::string& error) {
     installXErrorHandlers();
-    DisplayPtr display(XOpenDisplay(name));
+    const char* shown = name != nullptr ? name : std::getenv("DISPLAY");
+    if (shown == nullptr || *shown == '\0') {
+        error = "no X display: DISPLAY is not set";
+        return nullptr;
+    }
+    bool timedOut = false;
+    DisplayPtr display(openWithin(name, ConnectTimeout, timedOut));
+    if (timedOut) {
+        error = std::string("the X display \"") + shown +
+                "\" accepted the connection but did not answer within " +
+                std::to_string(ConnectTimeout.count() / 1000) +
+                " seconds (is its X server stopped or hung?)";
+        return nullptr;
+    }
     if (!display) {
-        const char* shown = name != nullptr ? name : std::getenv("DISPLAY");
-        if (shown == nullptr || *shown == '\0')
-            error = "no X display: DISPLAY is not set";
-        else
-            error = std::string("cannot open the X display \"") + shown +
-                    "\" (is an X server running there, and may this user connect?)";
+        error = std::string("cannot open the X display \"") + shown +
+                "\" (is an X server running there, and may this user connect?)";
         return nullptr;
     }
     return std::unique_ptr<XConnection>(new XConnection(std::move(display)));

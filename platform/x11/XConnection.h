@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,8 +66,12 @@ void installXErrorHandlers();
 
 class XConnection {
 public:
+    // How long opening waits for the server to answer the connection set-up.
+    static constexpr std::chrono::milliseconds ConnectTimeout{5000};
+
     // Opens the named display (the DISPLAY variable when null). On failure answers null and says
-    // why in `error`.
+    // why in `error`: no display named, no server there, or a server that accepted the connection
+    // but did not answer within ConnectTimeout.
     static std::unique_ptr<XConnection> open(const char* name, std::string& error);
     ~XConnection();
     XConnection(const XConnection&) = delete;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace spw {
@@ -519,6 +520,79 @@ TEST_F(RankFileTest, ABrokenFileIsIgnored) {
         screen.reset();
         EXPECT_EQ(test::ScratchFolder::read(file()), c.bytes) << c.name;
     }
+}
+
+// The picture fills the RANK box and is never scaled: nothing larger than the box, or than the
+// file such a picture needs, is read, and nothing that is not a regular file is opened for long.
+// A refused file is said once and left as it is at the end.
+TEST_F(RankFileTest, AFileLargerThanTheRankBoxOrNotAFileIsIgnoredAndLeftAlone) {
+    std::filesystem::create_directories(scratch.file("settings"));
+    const auto bmp = [](int width, int height) {
+        const std::vector<std::uint8_t> bytes = encodeBmp(test::noise(width, height, 9));
+        return std::string(bytes.begin(), bytes.end());
+    };
+    // A header declaring a huge picture, with no pixels behind it.
+    std::string huge = bmp(2, 2).substr(0, 54);
+    huge[18] = huge[22] = 0;
+    huge[19] = huge[23] = 0x40; // 16384 x 16384
+    const std::string fits = bmp(RankLabelClientRect.width() + 1, RankLabelClientRect.height() + 1);
+    const std::string small = bmp(62, 16);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::uint64_t sparseSize; // grown to this size without data, when not 0
+        bool loaded;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"huge header", huge, 0, false, "the picture is 16384x16384, larger than the 95x27"},
+        {"sparse 1 TiB", small, 1ull << 40, false, "larger than the limit of 64 KiB"},
+        {"wider than the box", bmp(96, 27), 0, false, "the picture is 96x27"},
+        {"taller than the box", bmp(95, 28), 0, false, "the picture is 95x28"},
+        {"one byte over the file budget", small, RankPictureFileBudget + 1, false,
+         "larger than the limit of 64 KiB"},
+        {"the box exactly", fits, 0, true, ""},
+        {"the file budget exactly", small, RankPictureFileBudget, true, ""},
+    };
+    for (const Case& c : cases) {
+        setRankImageFile(file());
+        test::ScratchFolder::write(file(), c.bytes);
+        if (c.sparseSize != 0)
+            std::filesystem::resize_file(file(), c.sparseSize);
+        testing::internal::CaptureStderr();
+        freshProgram();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(playState().rankImage.empty(), !c.loaded) << c.name;
+        if (!c.loaded) {
+            EXPECT_NE(said.find(c.reason), std::string::npos) << c.name << ": " << said;
+            screen.reset();
+            EXPECT_EQ(std::filesystem::file_size(file()),
+                      c.sparseSize != 0 ? c.sparseSize : c.bytes.size())
+                << c.name;
+        } else {
+            EXPECT_EQ(said, "") << c.name;
+            screen.reset();
+        }
+        std::filesystem::remove(file());
+    }
+
+    // Not regular files: refused at once (a FIFO would otherwise block the start for ever).
+    ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+    const std::pair<std::string, const char*> others[] = {
+        {file(), "is a FIFO (named pipe), not a regular file"},
+        {scratch.file("settings"), "is a folder, not a file"},
+        {"/dev/zero", "is a device, not a regular file"},
+    };
+    for (const auto& [path, reason] : others) {
+        setRankImageFile(path);
+        testing::internal::CaptureStderr();
+        freshProgram();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(playState().rankImage.empty()) << path;
+        EXPECT_NE(said.find(reason), std::string::npos) << said;
+        screen.reset();
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(file()));
 }
 
 TEST_F(RankFileTest, APaletteFileLoadsAndIsWrittenBackInTrueColour) {

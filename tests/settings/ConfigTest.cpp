@@ -196,7 +196,8 @@ TEST(CConfig, MalformedFilesReadDefaultsAndSurviveAWrite) {
     }
     const std::pair<const char*, std::string> files[] = {
         {"binary junk", binary},
-        {"one very long line", std::string(3'000'000, 'x')},
+        // Just under the settings file budget: larger files are never read or written.
+        {"one very long line", std::string(1'000'000, 'x')},
         {"very long unclosed header", "[" + std::string(1'000'000, 'S') + "\nPlaySpeed:=3\n"},
         {"no sections", "PlaySpeed:=3\nSoundFile:=x.wav\r\n=\n==\n"},
         {"headers only", "[]\n[\n]\n[[SPEED]]\n"},

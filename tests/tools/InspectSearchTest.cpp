@@ -72,7 +72,7 @@ TEST_F(InspectSearchTest, BadArgumentsAndFilesExitTwoWithOneReason) {
     };
     const Case cases[] = {
         {{"find", picture}, "usage: spinwright-inspect find"},
-        {{"find", picture, folder.file("missing.bmp")}, "missing.bmp: cannot open the file"},
+        {{"find", picture, folder.file("missing.bmp")}, "missing.bmp: there is no such file"},
         {{"find", picture, folder.file("broken.bmp")}, "broken.bmp: "},
         {{"find", picture, picture, "--miss", "101"}, "--miss is a percentage"},
         {{"find", picture, picture, "--rect", "1,2,3"}, "a rectangle is L,T,R,B"},

@@ -161,7 +161,7 @@ TEST_F(InspectText, BadArgumentsAndFilesExitWithTwoAndAReason) {
          "words.inc:2: \"seven\" is not a number"},
         {{"learn", image, "--font", "2001", "--rect", "0,0,16,12", "--ink", "#242323",
           "--background", "#FFFFFF", "--table", folder.file("none.inc")},
-         "none.inc: cannot read the glyph table file"},
+         "none.inc: there is no such file (the glyph table file)"},
         {{"checksum", folder.file("coins.png"), "--rect", "0,0,1,1"}, "--rect"},
         {{"checksum"}, "checksum takes one image"},
     };

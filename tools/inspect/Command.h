@@ -52,8 +52,15 @@ Rect parseRect(const std::string& text);
 // "#RRGGBB" or the program's own 0xBBGGRR value.
 Colour parseColour(const std::string& text);
 
-// Reads a BMP or PNG file (told apart by their signatures). Throws InputError naming the file.
+// Reads a BMP or PNG file (told apart by their signatures), opened the safe way: a regular file,
+// no larger than PictureFileBudget, of no more than PicturePixelBudget pixels as its header says.
+// Throws InputError naming the file and the reason.
 Image loadImage(const std::string& path);
+// The rectangle (right and bottom inclusive) cut to the picture. Throws UsageError when it is
+// empty, InputError when nothing of it lies on the picture.
+Rect clipToPicture(const Rect& rect, const Image& image);
+// --tolerance: a channel difference from 0 to 255. Throws UsageError otherwise.
+int toleranceOption(const Args& args, int fallback);
 // Writes a PNG file. Throws InputError naming the file.
 void savePng(const Image& image, const std::string& path);
 

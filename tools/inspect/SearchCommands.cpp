@@ -12,13 +12,11 @@ namespace spw::inspect {
 
 namespace {
 
-// The picture, cut to the rectangle (right and bottom inclusive) when one is given.
-Image area(const Image& image, const std::optional<Rect>& rect) {
+// The rectangle given (clipped to the picture), or the whole picture.
+Rect searchedRect(const Image& image, const std::optional<Rect>& rect) {
     if (!rect)
-        return image;
-    if (rect->right < rect->left || rect->bottom < rect->top)
-        throw UsageError("the rectangle is empty");
-    return image.crop(*rect);
+        return Rect{0, 0, image.width() - 1, image.height() - 1};
+    return clipToPicture(*rect, image);
 }
 
 int runFind(const std::vector<std::string>& words) {
@@ -26,24 +24,24 @@ int runFind(const std::vector<std::string>& words) {
     args.allowOnly({"tolerance", "miss", "rect"});
     if (args.positionalCount() != 2)
         throw UsageError("find takes an image and a template");
-    const Image image = loadImage(args.positional(0));
-    const Image tmpl = loadImage(args.positional(1));
-    const auto rect = args.rectOption("rect");
+    const auto rectGiven = args.rectOption("rect");
     const int miss = args.intOption("miss", -1);
     if (args.option("miss") && (miss < 0 || miss > 100))
         throw UsageError("--miss is a percentage from 0 to 100");
+    ScopedMatchTolerance tolerance(toleranceOption(args, 0));
+    const Image image = loadImage(args.positional(0));
+    const Image tmpl = loadImage(args.positional(1));
+    const Rect rect = searchedRect(image, rectGiven);
 
-    ScopedMatchTolerance tolerance(args.intOption("tolerance", 0));
     Point centre;
-    const Image searched = area(image, rect);
+    const Image searched = image.crop(rect);
     const bool found = miss >= 0 ? MatchTemplatePartial(searched, tmpl, miss, centre)
                                  : MatchTemplate(searched, tmpl, centre);
     if (!found) {
         std::puts("not found");
         return 0;
     }
-    const int dx = rect ? rect->left : 0, dy = rect ? rect->top : 0;
-    std::printf("found %d %d\n", centre.x + dx, centre.y + dy);
+    std::printf("found %d %d\n", centre.x + rect.left, centre.y + rect.top);
     return 0;
 }
 
@@ -55,9 +53,11 @@ int runCount(const std::vector<std::string>& words) {
     const auto colour = args.colourOption("colour");
     if (!colour || !args.option("tolerance"))
         throw UsageError("count needs --colour and --tolerance");
+    const int tolerance = toleranceOption(args, 0);
+    const auto rect = args.rectOption("rect");
     const Image image = loadImage(args.positional(0));
-    std::printf("%d\n", CountColorPixels(area(image, args.rectOption("rect")), *colour,
-                                         args.intOption("tolerance", 0)));
+    std::printf("%d\n",
+                CountColorPixels(image.crop(searchedRect(image, rect)), *colour, tolerance));
     return 0;
 }
 

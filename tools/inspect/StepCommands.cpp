@@ -136,8 +136,10 @@ int runSettings(const std::vector<std::string>& words) {
         throw UsageError("settings takes at most one settings file");
     const CConfig config = args.positionalCount() == 1 ? CConfig(args.positional(0)) : CConfig();
 
-    std::error_code error;
-    if (std::filesystem::is_regular_file(config.path(), error))
+    const ProfileReading file = config.readProfile();
+    if (file.state == ProfileReading::State::Unreadable)
+        throw InputError(file.reason + "; the program would take every setting at its default");
+    if (file.state == ProfileReading::State::Read)
         std::printf("file %s\n", config.path().c_str());
     else
         std::printf("file %s (not there: every setting at its default)\n", config.path().c_str());

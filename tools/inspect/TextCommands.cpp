@@ -2,6 +2,7 @@
 
 #include "tools/inspect/Command.h"
 
+#include "platform/Files.h"
 #include "platform/sim/SimDesktop.h"
 #include "vision/Capture.h"
 #include "vision/DebugLog.h"
@@ -10,7 +11,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace spw::inspect {
@@ -33,9 +33,10 @@ struct ReadSettings {
 // A glyph table written as the built-in table's data: numbers separated by commas or white space,
 // with // comments to the end of the line.
 std::vector<std::int32_t> loadTableFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in)
-        throw InputError(path + ": cannot read the glyph table file");
+    std::string text, error;
+    if (!readTextFile(path, GlyphTableFileBudget, text, error))
+        throw InputError(error + " (the glyph table file)");
+    std::istringstream in(text);
     std::vector<std::int32_t> table;
     std::string line;
     int lineNumber = 0;
@@ -81,9 +82,7 @@ ReadSettings readSettings(const Args& args, const char* command) {
         throw UsageError("the rectangle is empty");
     s.ink = *ink;
     s.background = *background;
-    s.tolerance = args.intOption("tolerance", 25);
-    if (s.tolerance < 0 || s.tolerance > 255)
-        throw UsageError("--tolerance is a channel difference from 0 to 255");
+    s.tolerance = toleranceOption(args, 25);
     s.gap = args.intOption("gap", 1);
     if (s.gap < 0)
         throw UsageError("--gap must be 0 or more");
@@ -99,13 +98,14 @@ ReadSettings readSettings(const Args& args, const char* command) {
 // always true colour, so a palette picture is looked up first.
 std::string readPicture(const ReadSettings& s, bool collectUnknown) {
     Image picture = loadImage(s.image).toTrueColour();
+    const Rect rect = clipToPicture(s.rect, picture);
     SimDesktop sim;
     setDesktop(&sim);
     setWindowSnapshot(std::move(picture));
     TextRecog recog = s.ownTable ? TextRecog(s.table) : TextRecog();
     recog.Init(SimDesktop::DesktopId + 1, s.font);
     const std::string text =
-        recog.ReadText(s.rect, s.ink, s.background, collectUnknown, s.tolerance, s.gap, s.trim);
+        recog.ReadText(rect, s.ink, s.background, collectUnknown, s.tolerance, s.gap, s.trim);
     clearWindowSnapshot();
     setDesktop(nullptr);
     return text;
@@ -118,8 +118,8 @@ bool fontInTable(std::int32_t font, std::span<const std::int32_t> table) {
     return false;
 }
 
-const std::vector<std::string> ReadOptions = {"font", "rect",    "ink",  "background",
-                                              "tolerance", "gap", "no-trim", "table"};
+const std::vector<std::string> ReadOptions = {"font",      "rect", "ink",     "background",
+                                              "tolerance", "gap",  "no-trim", "table"};
 
 int runRead(const std::vector<std::string>& words) {
     const Args args(words, {"no-trim"});
