@@ -13,10 +13,10 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QEventLoop>
-#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace spw {

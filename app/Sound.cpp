@@ -54,7 +54,8 @@ void SoundPlayer::play(const std::string& path) {
     // must outlive the call for the sound to go on playing.
     m_playing->effect.reset();
     auto effect = std::make_unique<QSoundEffect>();
-    effect->setSource(QUrl::fromLocalFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath()));
+    effect->setSource(
+        QUrl::fromLocalFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath()));
     effect->play();
     m_playing->effect = std::move(effect);
 }

@@ -34,7 +34,8 @@ TEST(ProgramSignal, SigtermDuringAutomaticPlayEndsItCleanly) {
     TempFolder folder;
     const std::string program = folder.file("spinwright");
     std::filesystem::copy_file(SPW_PROGRAM, program);
-    std::ofstream(folder.file("Corvell.ini")) << "[SPEED]\nPlaySpeed:=1\n[GENERAL]\nAlwaysOnTop:=0\n";
+    std::ofstream(folder.file("Corvell.ini"))
+        << "[SPEED]\nPlaySpeed:=1\n[GENERAL]\nAlwaysOnTop:=0\n";
     const Image rank = Image::trueColour(62, 16, 0x303030);
     ASSERT_TRUE(writeBmpFile(rank, folder.file("rank.bmp")));
     const struct timespec old[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
@@ -102,7 +103,7 @@ TEST(ProgramSignal, SigtermDuringAutomaticPlayEndsItCleanly) {
     unsigned mask = 0;
     XQueryPointer(client.display(), client.root(), &rootReturn, &child, &x, &y, &wx, &wy, &mask);
     EXPECT_EQ(mask & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask), 0u);
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(folder.file("rank.bmp").c_str(), &info), 0);
     EXPECT_GT(info.st_mtim.tv_sec, 1'000'000'000) << "the rank picture was not written back";
 }

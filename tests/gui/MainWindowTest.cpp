@@ -135,7 +135,8 @@ TEST_F(MainWindowTest, AStatusTooLongForItsSlotIsShownAPageAtATime) {
     EXPECT_EQ(pages.join(' '), text);
     const QFontMetrics metrics(*window->textFont());
     for (const QString& page : pages)
-        EXPECT_LE(metrics.horizontalAdvance(page), window->slotRect(0).width()) << page.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(page), window->slotRect(0).width())
+            << page.toStdString();
 
     const auto statusStrip = [&] { return window->renderClient().copy(window->slotRect(0)); };
     const QImage first = statusStrip();

@@ -37,7 +37,8 @@ TEST_F(TimerLoopTest, TheStatusLineAtEachCondition) {
         {"searching", true, false, false, false, false, "Searching for game area"},
         {"searching, zoom pending", true, false, true, false, false, "searching for game area"},
         // Location's reason takes the place of the searching texts ...
-        {"searching, a reason", true, false, false, false, false, "Searching in Other", "Searching in Other"},
+        {"searching, a reason", true, false, false, false, false, "Searching in Other",
+         "Searching in Other"},
         {"zoom pending, a reason", true, false, true, false, false, cut, cut},
         // ... and of the mode's text while the game is located but cut.
         {"located but cut", true, true, false, false, false, cut, cut},

@@ -104,8 +104,8 @@ void writeWave(const std::string& path, double seconds) {
     out.write("data", 4);
     u32(samples * 2);
     for (std::uint32_t i = 0; i < samples; ++i)
-        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(
-            8000 * ((i * 440 * 2 / rate) % 2 == 0 ? 1 : -1))));
+        u16(static_cast<std::uint16_t>(
+            static_cast<std::int16_t>(8000 * ((i * 440 * 2 / rate) % 2 == 0 ? 1 : -1))));
 }
 
 // The program, copied into a scratch folder of its own and started there.
@@ -120,14 +120,11 @@ public:
     }
 
     std::string file(const std::string& name) const { return m_folder + "/" + name; }
-    void writeSettings(const std::string& text) {
-        std::ofstream(file("Corvell.ini")) << text;
-    }
+    void writeSettings(const std::string& text) { std::ofstream(file("Corvell.ini")) << text; }
 
     bool start(const std::string& display = {}) {
         std::error_code error;
-        fs::copy_file(SPW_PROGRAM, file("spinwright"), fs::copy_options::overwrite_existing,
-                      error);
+        fs::copy_file(SPW_PROGRAM, file("spinwright"), fs::copy_options::overwrite_existing, error);
         if (error)
             return false;
         std::vector<std::pair<std::string, std::string>> environment = {
@@ -261,8 +258,8 @@ protected:
                 unsigned long items = 0, after = 0;
                 unsigned char* data = nullptr;
                 if (depth > 0 &&
-                    XGetWindowProperty(d, children[i], xembed, 0, 2, False, AnyPropertyType,
-                                       &type, &format, &items, &after, &data) == Success &&
+                    XGetWindowProperty(d, children[i], xembed, 0, 2, False, AnyPropertyType, &type,
+                                       &format, &items, &after, &data) == Success &&
                     type != None) {
                     XWindowAttributes attributes{};
                     if (XGetWindowAttributes(d, children[i], &attributes) &&
@@ -449,7 +446,7 @@ TEST_F(ProgramTest, TerminationSignalsEndItAsClosingTheWindowDoes) {
         EXPECT_TRUE(endedCleanly(status, program.output())) << "signal " << signal;
         EXPECT_LT(took, 1s) << "signal " << signal;
 
-        struct stat info{};
+        struct stat info {};
         ASSERT_EQ(::stat(program.file("rank.bmp").c_str(), &info), 0);
         EXPECT_GT(info.st_mtim.tv_sec, 1'000'000'000) << "the rank picture was not written back";
         std::string error;
@@ -517,8 +514,8 @@ TEST(ProgramOwnServer, ASecondSignalEndsItAtOnce) {
                     char* name = nullptr;
                     XWindowAttributes a{};
                     XGetWindowAttributes(client.display(), children[i], &a);
-                    if (a.map_state == IsViewable && XFetchName(client.display(), children[i], &name) &&
-                        name)
+                    if (a.map_state == IsViewable &&
+                        XFetchName(client.display(), children[i], &name) && name)
                         shown = shown || std::string(name).rfind("Spinwright", 0) == 0;
                     if (name)
                         XFree(name);
