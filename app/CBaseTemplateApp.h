@@ -2,12 +2,14 @@
 
 namespace spw {
 
-// The application: it runs the main window modally, and the program ends when the window ends.
+class TerminationSignals;
+
+// The application: it runs the main window until the window ends, and the program ends with it.
 class CBaseTemplateApp {
 public:
-    // Makes the main window over the live game and runs it. Answers false: nothing runs after
-    // the window.
-    bool InitInstance();
+    // Makes the main window over the live game and runs it; a termination signal ends it as
+    // closing it would. Answers false: nothing runs after the window.
+    bool InitInstance(TerminationSignals* termination = nullptr);
 };
 
 } // namespace spw

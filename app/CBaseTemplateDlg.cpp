@@ -12,9 +12,11 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace spw {
@@ -99,7 +101,9 @@ void CBaseTemplateDlg::OnInitDialog() {
 
     // Discovery skips this window, so the program never takes itself for the game.
     setMainWindowHandle(nativeWindowId());
-    if (m_options.useTray && QSystemTrayIcon::isSystemTrayAvailable()) {
+    // Whether the desktop has a notification area is asked when the window hides: a panel may
+    // start after the program.
+    if (m_options.useTray) {
         m_tray = new QSystemTrayIcon(m_icon, this);
         m_tray->setToolTip(QStringLiteral("Spinwright"));
         connect(m_tray, &QSystemTrayIcon::activated, this,
@@ -118,7 +122,41 @@ void CBaseTemplateDlg::OnInitDialog() {
 int CBaseTemplateDlg::DoModal() {
     if (!m_initialised)
         OnInitDialog();
-    return exec();
+    if (m_ended)
+        return result();
+    // The window runs shown with a loop of its own rather than QDialog::exec, which would end
+    // when the window hides in the tray.
+    show();
+    // Where the window manager is slow to frame the window, the sizing rule goes by what is
+    // known by then.
+    if (m_outerSize)
+        QTimer::singleShot(1000, this, [this] {
+            applyOuterSize();
+            m_outerSize.reset();
+        });
+    QEventLoop loop;
+    m_runLoop = &loop;
+    if (!m_ended)
+        loop.exec(QEventLoop::DialogExec);
+    m_runLoop = nullptr;
+    return result();
+}
+
+void CBaseTemplateDlg::done(int result) {
+    if (m_tray)
+        m_tray->hide();
+    CSkinDialog::done(result);
+    m_ended = true;
+    if (m_runLoop)
+        m_runLoop->quit();
+}
+
+void CBaseTemplateDlg::endOnRequest() {
+    if (m_ended)
+        return;
+    if (m_autoPlayOn)
+        toggleAutoPlay();
+    close();
 }
 
 void CBaseTemplateDlg::layoutButtons() {
@@ -141,13 +179,34 @@ void CBaseTemplateDlg::applyHighResolution() {
                       : 96;
     }
     const QImage skin = bitmapImage(SkinBitmap);
-    const auto outer = highResolutionWindowSize(dpi, skin.isNull() ? QSize(227, 328) : skin.size());
-    if (!outer)
+    m_outerSize = highResolutionWindowSize(dpi, skin.isNull() ? QSize(227, 328) : skin.size());
+    if (!m_outerSize)
         return;
     m_display->setGeometry(HighResolutionPanelPlace);
-    // The rule gives the outer size, frame included; Qt sizes the inside.
-    const QSize frame = frameGeometry().size() - geometry().size();
-    setWindowSize(*outer - frame);
+    applyOuterSize();
+}
+
+void CBaseTemplateDlg::applyOuterSize() {
+    if (!m_outerSize)
+        return;
+    // The rule gives the outer size, frame included; Qt sizes the inside. A window manager frames
+    // the window only once it is shown, so the size is set again when the frame is known.
+    const QWindow* native = windowHandle();
+    const QMargins frame = native ? native->frameMargins() : QMargins();
+    setWindowSize(*m_outerSize - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
+    if (isVisible() && !frame.isNull())
+        m_outerSize.reset();
+}
+
+bool CBaseTemplateDlg::event(QEvent* event) {
+    const bool handled = CSkinDialog::event(event);
+    // A window manager tells the frame around the window after mapping it; the window moves into
+    // the frame then.
+    if (m_outerSize && m_expandedFlag == 1 &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Move ||
+         event->type() == QEvent::WindowActivate))
+        applyOuterSize();
+    return handled;
 }
 
 void CBaseTemplateDlg::applyAlwaysOnTop() {
@@ -197,6 +256,8 @@ void CBaseTemplateDlg::playStartupSound() {
 // --------------------------------------------------------------------------
 
 void CBaseTemplateDlg::onCollapseExpand() {
+    // From here on the window's size is the user's to change.
+    m_outerSize.reset();
     m_skinOffsetY = COLLAPSE_DELTA;
     const QSize outer = size();
     const bool collapse = m_expandedFlag == 1;
@@ -244,7 +305,7 @@ int CBaseTemplateDlg::onTrayMessage(int iconId, QSystemTrayIcon::ActivationReaso
 
 void CBaseTemplateDlg::hideToTray() {
     // Without a notification area there is nowhere to come back from: the window stays minimised.
-    if (!m_tray)
+    if (!m_tray || !QSystemTrayIcon::isSystemTrayAvailable())
         return;
     hide();
     m_tray->show();
@@ -271,14 +332,12 @@ void CBaseTemplateDlg::closeEvent(QCloseEvent* event) {
     if (m_tray)
         m_tray->hide();
     event->accept();
-    // Ends the modal run also when the window is hidden in the tray, where the dialog's own
-    // close handling would not.
+    // Ends the run also when the window is hidden in the tray, where the dialog's own close
+    // handling would not.
     done(QDialog::Rejected);
 }
 
 void CBaseTemplateDlg::reject() {
-    if (m_tray)
-        m_tray->hide();
     CSkinDialog::reject();
 }
 

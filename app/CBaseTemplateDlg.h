@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+class QEventLoop;
 class QMenu;
 class QMenuBar;
 
@@ -64,8 +65,15 @@ public:
     // Sets the window up: icons, display panel, settings, random numbers, always-on-top, start-up
     // sound, texts, button layout, sizing and the first timers. DoModal runs it first.
     void OnInitDialog() override;
-    // Runs the window modally until it is closed; answers the dialog's result.
+    // Shows the window and runs its event loop until the window ends (its close box, Escape, the
+    // tray menu's Exit, endOnRequest); answers the dialog's result. Hiding the window in the tray
+    // does not end it.
     int DoModal();
+    // Ends the window the way its close box does, with automatic play stopped first (a request
+    // from outside, such as a termination signal).
+    void endOnRequest();
+    // Whether the window has ended.
+    bool ended() const { return m_ended; }
 
     // --- the window ---------------------------------------------------------------------------
     void onCollapseExpand();
@@ -113,10 +121,13 @@ public:
 
     // Escape: the window ends at once, without the close handling.
     void reject() override;
+    // Every way the window ends comes here.
+    void done(int result) override;
 
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void buildMenus();
@@ -124,10 +135,16 @@ private:
     void playStartupSound();
     void layoutButtons();
     void applyHighResolution();
+    void applyOuterSize();
     void hideToTray();
     void holdToStop();
     void setModes(bool autoPlayOn, bool playHintMode);
     void setStatus(const char* text);
+    void setStatus(const std::string& text);
+    // The answer to AutoPlay or Play Hint while the game is not located.
+    void tellNotLocated();
+    // The status line while a game window is held but the game is not located.
+    std::string searchingStatus();
     std::uint32_t playPeriod() const;
     bool cursorOverAutoPlayButton();
     std::string settingsPath() const;
@@ -159,6 +176,17 @@ private:
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;
     bool m_initialised = false;
+    bool m_ended = false;
+    QEventLoop* m_runLoop = nullptr;
+    // A short answer on the status line to a command that could not run, and until when it
+    // stays there.
+    std::string m_feedback;
+    std::uint32_t m_feedbackUntil = 0;
+    // Since when the game has not been located (the tick of the first monitoring tick that did
+    // not locate it).
+    std::optional<std::uint32_t> m_notLocatedSince;
+    // The outer size the high-resolution rule asks for, until the window's frame is known.
+    std::optional<QSize> m_outerSize;
 };
 
 } // namespace spw

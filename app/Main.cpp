@@ -2,7 +2,9 @@
 // clicks, and Qt draws the window on the same display.
 
 #include "app/CBaseTemplateApp.h"
+#include "app/Sound.h"
 #include "app/SupportLibrary.h"
+#include "app/TerminationSignals.h"
 #include "app/X11WindowClass.h"
 #include "platform/x11/X11Desktop.h"
 
@@ -33,18 +35,28 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Spinwright"));
+    // The program ends when its main window ends, not when its last window closes: the main
+    // window may be hidden in the tray while an options dialog or a message box closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // SIGTERM, SIGINT and SIGHUP close the window as the user would.
+    spw::TerminationSignals terminationSignals;
+    // Made after the application object and gone before it, with the sound it plays.
+    spw::SoundPlayer sounds;
 
     spw::setDesktop(x11.get());
     x11->setPumpHook([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
     x11->setMessageBoxHook([](const std::string& text, const std::string& caption) {
-        QMessageBox::warning(nullptr, QString::fromStdString(caption),
+        // A message belongs to the dialog that is open, if any, so that it shows above it.
+        QMessageBox::warning(QApplication::activeModalWidget(), QString::fromStdString(caption),
                              QString::fromStdString(text));
     });
     spw::setWindowClassSetter(spw::setX11WindowClass);
 
     spw::CBaseTemplateApp application;
-    application.InitInstance();
+    application.InitInstance(terminationSignals.installed() ? &terminationSignals : nullptr);
 
+    // Nothing the program pressed stays held after it.
+    x11->releaseHeldInput();
     spw::setDesktop(nullptr);
     return 0;
 }

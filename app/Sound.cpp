@@ -1,5 +1,7 @@
 #include "app/Sound.h"
 
+#include "platform/Files.h"
+
 #include <QFileInfo>
 #include <QSoundEffect>
 #include <QUrl>
@@ -10,36 +12,65 @@ namespace spw {
 
 namespace {
 
-std::function<void(const std::string&)>& player() {
-    static std::function<void(const std::string&)> replacement;
-    return replacement;
+std::function<void(const std::string&)>& replacement() {
+    static std::function<void(const std::string&)> player;
+    return player;
 }
 
-void playWithQt(const std::string& path) {
-    const QString file = QString::fromStdString(path);
-    if (!QFileInfo(file).isFile())
-        return;
-    // One sound at a time, kept until the next one replaces it: the effect must outlive the call
-    // for the sound to go on playing.
-    static std::unique_ptr<QSoundEffect> effect;
-    effect = std::make_unique<QSoundEffect>();
-    effect->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
-    effect->play();
+// The player the program made, if any. Plain pointers only: nothing here outlives the player.
+SoundPlayer*& currentPlayer() {
+    static SoundPlayer* player = nullptr;
+    return player;
 }
 
 } // namespace
 
+bool isPlayableSoundFile(const std::string& path) {
+    std::string error;
+    return checkReadableFile(path, SoundFileBudget, error);
+}
+
+struct SoundPlayer::Playing {
+    std::unique_ptr<QSoundEffect> effect;
+};
+
+SoundPlayer::SoundPlayer() : m_playing(new Playing) {
+    if (currentPlayer() == nullptr)
+        currentPlayer() = this;
+}
+
+SoundPlayer::~SoundPlayer() {
+    if (currentPlayer() == this)
+        currentPlayer() = nullptr;
+    if (m_playing->effect)
+        m_playing->effect->stop();
+    delete m_playing;
+}
+
+void SoundPlayer::play(const std::string& path) {
+    if (!isPlayableSoundFile(path))
+        return;
+    // One sound at a time, kept until the next one replaces it or the player goes: the effect
+    // must outlive the call for the sound to go on playing.
+    m_playing->effect.reset();
+    auto effect = std::make_unique<QSoundEffect>();
+    effect->setSource(
+        QUrl::fromLocalFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath()));
+    effect->play();
+    m_playing->effect = std::move(effect);
+}
+
 void playSoundFile(const std::string& path) {
     if (path.empty())
         return;
-    if (player())
-        player()(path);
-    else
-        playWithQt(path);
+    if (replacement())
+        replacement()(path);
+    else if (currentPlayer() != nullptr)
+        currentPlayer()->play(path);
 }
 
-void setSoundPlayer(std::function<void(const std::string& path)> replacement) {
-    player() = std::move(replacement);
+void setSoundPlayer(std::function<void(const std::string& path)> player) {
+    replacement() = std::move(player);
 }
 
 } // namespace spw

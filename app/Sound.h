@@ -5,12 +5,35 @@
 
 namespace spw {
 
-// Starts playing a wave file and returns at once. A missing or unplayable file plays nothing and
-// is not reported: the start-up sound is a nicety.
+// Starts playing a wave file and returns at once. A missing, unplayable or oversized file (a
+// start-up sound is seconds of audio, and a larger file would be held in memory for nothing) plays
+// nothing and is not reported: the start-up sound is a nicety. Plays only while a SoundPlayer
+// exists (or a replacement is set).
 void playSoundFile(const std::string& path);
 
 // Replaces what playSoundFile does (tests record the paths); an empty function puts the
 // Qt Multimedia player back.
 void setSoundPlayer(std::function<void(const std::string& path)> player);
+
+// Whether playSoundFile would take the file: a regular file within the sound file budget
+// (SoundFileBudget), looked at without blocking (a FIFO or a device is refused).
+bool isPlayableSoundFile(const std::string& path);
+
+// The owner of the sound being played. The program makes one after its application object and
+// before its window, so that the sound and Qt Multimedia's objects are released while the
+// application object still exists; without one nothing is played.
+class SoundPlayer {
+public:
+    SoundPlayer();
+    ~SoundPlayer();
+    SoundPlayer(const SoundPlayer&) = delete;
+    SoundPlayer& operator=(const SoundPlayer&) = delete;
+
+    void play(const std::string& path);
+
+private:
+    struct Playing;
+    Playing* m_playing = nullptr;
+};
 
 } // namespace spw

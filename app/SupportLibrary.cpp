@@ -25,18 +25,18 @@ WindowClassSetter& classSetter() {
     return setter;
 }
 
-// The README beside the program, or two folders up from it (the executable in a build folder of
-// the source tree).
-QString readmePath() {
-    const QString folder = QString::fromStdString(executableFolder());
+} // namespace
+
+std::string instructionsFile(const std::string& programFolder) {
+    const QString folder = QString::fromStdString(programFolder);
+    // Beside the program (unpacked into a folder of its own), or in the documentation folder of
+    // the prefix it is installed in (<prefix>/bin and <prefix>/share/doc/spinwright).
     for (const QString& candidate :
-         {folder + "/README.md", folder + "/../README.md", folder + "/../../README.md"})
+         {folder + "/README.md", folder + "/../share/doc/spinwright/README.md"})
         if (QFileInfo(candidate).isFile())
-            return QFileInfo(candidate).canonicalFilePath();
+            return QFileInfo(candidate).canonicalFilePath().toStdString();
     return {};
 }
-
-} // namespace
 
 void setWindowClassSetter(WindowClassSetter setter) {
     classSetter() = std::move(setter);
@@ -47,7 +47,7 @@ void RequestAFeature() {
 }
 
 void HelpFile() {
-    const QString readme = readmePath();
+    const QString readme = QString::fromStdString(instructionsFile(executableFolder()));
     openAddress(readme.isEmpty() ? QString::fromUtf8(build::instructionsAddress)
                                  : QUrl::fromLocalFile(readme).toString());
 }

@@ -24,6 +24,9 @@ namespace spw {
 void RequestAFeature();
 // Opens the README that comes with the program, or the instructions page when there is none.
 void HelpFile();
+// The README HelpFile opens for a program in that folder: beside it, or in the installed
+// documentation folder ../share/doc/spinwright; empty when neither holds one.
+std::string instructionsFile(const std::string& programFolder);
 void Forum();
 // Opens the "Send Bug Report" window (X11 class "libBRDlg") over `owner` and returns when it has
 // been closed. While it is open the main window's monitoring holds still.

@@ -8,6 +8,7 @@
 #include "settings/Settings.h"
 
 #include <QApplication>
+#include <QScreen>
 
 #include <ctime>
 
@@ -30,6 +31,11 @@ constexpr float HoldStillDistance = 15.0f;
 // Switching automatic play on moves the pointer off the AutoPlay button, so that the hold rule
 // does not see the click that started it as a hold.
 constexpr int CursorLiftOnStart = 25;
+
+// How long the answer to a command that could not run stays on the status line.
+constexpr std::uint32_t FeedbackTime = 3000;
+// From this long without the game located during automatic play, the status line counts.
+constexpr std::uint32_t LongSearch = 60'000;
 
 constexpr std::size_t GreenButtonSpot = 13;
 constexpr std::size_t PlayAgainSpot = 16;
@@ -59,6 +65,30 @@ void CBaseTemplateDlg::setStatus(const char* text) {
     setSlotText(0, QString::fromUtf8(text), true);
 }
 
+void CBaseTemplateDlg::setStatus(const std::string& text) {
+    setSlotText(0, QString::fromStdString(text), true);
+}
+
+void CBaseTemplateDlg::tellNotLocated() {
+    m_feedback = "Game not located yet";
+    m_feedbackUntil = desktop().tickCount() + FeedbackTime;
+    setStatus(m_feedback);
+}
+
+std::string CBaseTemplateDlg::searchingStatus() {
+    const std::string note = m_game->locationNote();
+    if (m_autoPlayOn && m_notLocatedSince) {
+        const std::uint32_t lost = desktop().tickCount() - *m_notLocatedSince;
+        if (lost >= LongSearch) {
+            const std::string since = "Game not located for " + std::to_string(lost / 1000) + " s";
+            return note.empty() ? since : since + ": " + note;
+        }
+    }
+    if (!note.empty())
+        return note;
+    return m_game->zoomResetPending() ? "searching for game area" : "Searching for game area";
+}
+
 // --- the three commands
 // ---------------------------------------------------------------------------
 
@@ -67,6 +97,7 @@ void CBaseTemplateDlg::toggleAutoPlay() {
         // A switch-on that fails leaves no play-hint request behind for the next one.
         if (m_playHintMode)
             setModes(false, false);
+        tellNotLocated();
         return;
     }
     const bool on = !m_autoPlayOn;
@@ -124,6 +155,8 @@ void CBaseTemplateDlg::onShowHint() {
 }
 
 void CBaseTemplateDlg::onPlayHint() {
+    if (!m_autoPlayOn && !m_game->IsLocated())
+        tellNotLocated();
     if (!m_game->IsLocated() || m_autoPlayOn || !m_stepReady)
         return;
     m_playHintStartTick = desktop().tickCount();
@@ -145,13 +178,21 @@ void CBaseTemplateDlg::onTimer(int id) {
         m_timers.stop(id);
         // While the user writes a bug report the program holds still.
         if (desktop().findTopLevelWindow("libBRDlg", "Send Bug Report") == 0) {
-            if (m_game->IsLocated() || m_game->Locate())
+            const std::uint32_t now = desktop().tickCount();
+            if (m_game->IsLocated() || m_game->Locate()) {
+                m_notLocatedSince.reset();
+                m_feedback.clear();
                 monitorTick();
-            else if (!m_game->IsWindowFound())
-                setStatus("Game Not Found");
-            else if (!m_game->IsLocated())
-                setStatus(m_game->zoomResetPending() ? "searching for game area"
-                                                     : "Searching for game area");
+            } else {
+                if (!m_notLocatedSince)
+                    m_notLocatedSince = now;
+                if (!m_feedback.empty() && static_cast<std::int32_t>(m_feedbackUntil - now) > 0)
+                    setStatus(m_feedback);
+                else if (!m_game->IsWindowFound())
+                    setStatus("Game Not Found");
+                else if (!m_game->IsLocated())
+                    setStatus(searchingStatus());
+            }
         }
         m_timers.start(id, MonitorPeriod);
         break;
@@ -249,7 +290,10 @@ void CBaseTemplateDlg::monitorTick() {
         if (settings().alwaysHint)
             m_display->showActions(m_game->nextMove(actions));
     }
-    if (m_game->engineBusy())
+    // What location has to say (the game partly off the screen) matters more than the mode.
+    if (const std::string note = m_game->locationNote(); !note.empty())
+        setStatus(note);
+    else if (m_game->engineBusy())
         setStatus("Thinking...");
     else if (m_autoPlayOn)
         setStatus("Playing...");
@@ -307,8 +351,20 @@ void CBaseTemplateDlg::holdToStop() {
 
 bool CBaseTemplateDlg::cursorOverAutoPlayButton() {
     // A hold on the AutoPlay button is left to the button's own click.
+    // The desktop counts in device pixels, Qt's widgets in logical ones: a screen keeps its
+    // origin and the distance from it is divided by the screen's scale.
     const Point cursor = desktop().cursorPos();
-    const QPoint at(cursor.x, cursor.y);
+    const QPoint device(cursor.x, cursor.y);
+    QPoint at = device;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const qreal ratio = screen->devicePixelRatio();
+        const QPoint origin = screen->geometry().topLeft();
+        const QRect native(origin, screen->geometry().size() * ratio);
+        if (native.contains(device)) {
+            at = origin + QPointF(QPointF(device - origin) / ratio).toPoint();
+            break;
+        }
+    }
     return QApplication::widgetAt(at) == &autoPlayButton();
 }
 

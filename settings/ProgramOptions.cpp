@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -75,8 +76,10 @@ void setList(QComboBox* list, int index) {
     list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
 }
 
-int selected(const QComboBox* list) {
-    return list->currentIndex();
+// The list's choice; a list showing nothing (the value read was outside its items, and the user
+// chose nothing) keeps that value.
+int selected(const QComboBox* list, int loaded) {
+    return list->currentIndex() >= 0 ? list->currentIndex() : loaded;
 }
 
 } // namespace
@@ -298,16 +301,16 @@ Settings CProgramOptions::valuesFromControls() const {
     values.minimizeToTray = m_minimizeToTray->isChecked();
     values.alwaysOnTop = m_alwaysOnTop->isChecked();
     values.alwaysPlayAgain = m_alwaysPlayAgain->isChecked();
-    values.playTime = selected(m_playTimeList);
+    values.playTime = selected(m_playTimeList, values.playTime);
     values.playSoundOnStart = m_playSound->isChecked();
     values.soundFile = m_soundFile->text().toStdString();
-    values.stockpileRank = selected(m_rankList);
+    values.stockpileRank = selected(m_rankList, values.stockpileRank);
     values.stockpileMode = m_stockpile->isChecked();
     values.refillBucket = m_refill->isChecked();
     values.lowerStakes = m_lowerStakes->isChecked();
     values.useAll = m_useAll->isChecked();
-    values.lines = selected(m_choiceList);
-    values.betPer = selected(m_betList);
+    values.lines = selected(m_choiceList, values.lines);
+    values.betPer = selected(m_betList, values.betPer);
     return values;
 }
 
@@ -315,10 +318,16 @@ void CProgramOptions::onOK() {
     settings().useAll = m_useAll->isChecked();
     CConfig config = m_settingsPath.empty() ? CConfig() : CConfig(m_settingsPath);
     if (!saveSettings(valuesFromControls(), config)) {
-        desktop().messageBox("Spinwright could not save the options to\n" + config.path() +
-                                 "\n\nCheck that the folder exists and can be written, then "
-                                 "press OK again, or press Cancel to leave them as they were.",
-                             "Program options");
+        // The warning belongs to this dialog, so that it shows above it (the main window may
+        // stay on top of everything else).
+        QMessageBox warning(QMessageBox::Warning, QStringLiteral("Program options"),
+                            QStringLiteral("Spinwright could not save the options to\n%1\n\n"
+                                           "Check that the folder exists and can be written, then "
+                                           "press OK again, or press Cancel to leave them as they "
+                                           "were.")
+                                .arg(QString::fromStdString(config.path())),
+                            QMessageBox::Ok, this);
+        warning.exec();
         return;
     }
     setForceReanalysis();

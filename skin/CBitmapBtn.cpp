@@ -55,9 +55,10 @@ void CBitmapBtn::setHover(int hover) {
 
 void CBitmapBtn::enterEvent(QEnterEvent* event) {
     QAbstractButton::enterEvent(event);
-    // Hover shows only while the program is the active application, as a button under a pointer
-    // that belongs to another program's drag should not light up.
-    if (QApplication::activeWindow() != nullptr && parentWidget() != nullptr)
+    // Hover shows only on a button that can be clicked, and only while the program is the active
+    // application, as a button under a pointer that belongs to another program's drag should not
+    // light up. A button disabled while hovered keeps its hover look until the pointer leaves.
+    if (isEnabled() && QApplication::activeWindow() != nullptr && parentWidget() != nullptr)
         setHover(1);
 }
 
@@ -72,7 +73,8 @@ void CBitmapBtn::mouseMoveEvent(QMouseEvent* event) {
     // look follows the pointer all the same.
     if (!rect().contains(event->position().toPoint()))
         setHover(0);
-    else if (!(event->buttons() & Qt::LeftButton) && QApplication::activeWindow() != nullptr)
+    else if (isEnabled() && !(event->buttons() & Qt::LeftButton) &&
+             QApplication::activeWindow() != nullptr)
         setHover(1);
 }
 

@@ -2,9 +2,11 @@
 
 #include "skin/QtImage.h"
 
+#include <QFontMetrics>
 #include <QMenuBar>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <cmath>
 
@@ -62,6 +64,9 @@ CSkinDialog::CSkinDialog(int templateId, int skinBitmapId, QWidget* parent)
     m_showHint.setText(QStringLiteral("Show Hint"));
     m_collapse.setText(QStringLiteral("Collapse"));
     setWindowSize(windowSizeForClient(m_skin.isNull() ? QSize(227, 328) : m_skin.size()));
+    m_pageTimer = new QTimer(this);
+    m_pageTimer->setInterval(PageTime);
+    connect(m_pageTimer, &QTimer::timeout, this, [this] { turnPage(); });
 }
 
 CSkinDialog::~CSkinDialog() = default;
@@ -119,7 +124,59 @@ bool CSkinDialog::setSlotText(unsigned index, const QString& text, bool repaint)
     m_texts[index] = text;
     if (repaint)
         m_client->update(m_textRects[index]);
+    // A text too long for its slot is shown a page at a time. The page in turn stays when the
+    // text changes (a count of seconds going up), so that every page gets its time.
+    if (slotPages(index).size() > 1) {
+        if (!m_pageTimer->isActive())
+            m_pageTimer->start();
+    }
     return true;
+}
+
+const QFont& CSkinDialog::textFontMade() {
+    if (!m_textFont)
+        makeFont(QStringLiteral("Arial"), 10, false, false);
+    return *m_textFont;
+}
+
+QStringList CSkinDialog::slotPages(unsigned index) {
+    if (index >= TextSlotCount)
+        return {};
+    const QString& text = m_texts[index];
+    const int width = m_textRects[index].width();
+    const QFontMetrics metrics(textFontMade());
+    if (width <= 0 || metrics.horizontalAdvance(text) <= width)
+        return {text};
+    QStringList pages;
+    QString page;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = page.isEmpty() ? word : page + QLatin1Char(' ') + word;
+        if (page.isEmpty() || metrics.horizontalAdvance(longer) <= width) {
+            page = longer;
+        } else {
+            pages << page;
+            page = word;
+        }
+    }
+    if (!page.isEmpty())
+        pages << page;
+    return pages;
+}
+
+void CSkinDialog::turnPage() {
+    bool paged = false;
+    for (unsigned slot = 0; slot < TextSlotCount; ++slot) {
+        if (slotPages(slot).size() > 1) {
+            paged = true;
+            m_client->update(m_textRects[slot]);
+        }
+    }
+    if (!paged) {
+        m_pageTimer->stop();
+        m_page = 0;
+        return;
+    }
+    ++m_page;
 }
 
 QString CSkinDialog::slotText(unsigned index) const {
@@ -187,9 +244,7 @@ void CSkinDialog::paintSkin(QPainter& painter) {
     } else {
         painter.fillRect(client, QColor(30, 30, 36));
     }
-    if (!m_textFont)
-        makeFont(QStringLiteral("Arial"), 10, false, false);
-    painter.setFont(*m_textFont);
+    painter.setFont(textFontMade());
     painter.setBackgroundMode(Qt::TransparentMode);
     constexpr int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
     for (std::size_t slot = 0; slot < m_texts.size(); ++slot) {
@@ -197,8 +252,10 @@ void CSkinDialog::paintSkin(QPainter& painter) {
         // A text is cut at its slot's sides, but its descenders may reach a little below: a
         // 13-pixel font does not fit a 13-pixel slot whole.
         const QRect slotRect = m_textRects[slot];
+        const QStringList pages = slotPages(static_cast<unsigned>(slot));
+        const QString& shown = pages.isEmpty() ? m_texts[slot] : pages[m_page % pages.size()];
         painter.setClipRect(slotRect.adjusted(0, 0, 0, 4));
-        painter.drawText(slotRect, flags | Qt::TextDontClip, m_texts[slot]);
+        painter.drawText(slotRect, flags | Qt::TextDontClip, shown);
     }
     painter.setClipping(false);
     if (m_rankSource) {

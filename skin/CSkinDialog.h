@@ -14,6 +14,7 @@
 #include <optional>
 
 class QMenuBar;
+class QTimer;
 
 namespace spw {
 
@@ -40,6 +41,10 @@ public:
     QString slotText(unsigned index) const;
     // The slot's rectangle in client coordinates, right and bottom exclusive.
     QRect slotRect(unsigned index) const;
+    // How the slot's text is shown: one page when it fits its rectangle; otherwise cut between
+    // words into pages that each fit, shown in turn, a page every PageTime milliseconds.
+    QStringList slotPages(unsigned index);
+    static constexpr int PageTime = 1500;
 
     // The AutoPlay button's pictures for the mode; while playing, Show Hint and Play Hint are
     // disabled; otherwise Play Hint is enabled and Show Hint only while expanded.
@@ -87,6 +92,8 @@ protected:
 private:
     friend class SkinClient;
     void paintSkin(QPainter& painter);
+    const QFont& textFontMade();
+    void turnPage();
     void clientResized(int width, int height);
     void layoutClient();
 
@@ -103,6 +110,9 @@ private:
     SkinClient* m_client = nullptr;
     QMenuBar* m_menuBar = nullptr;
     std::function<const Image*()> m_rankSource;
+    // The page shown of texts too long for their slots, and what turns it.
+    int m_page = 0;
+    QTimer* m_pageTimer = nullptr;
 };
 
 } // namespace spw

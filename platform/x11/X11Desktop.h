@@ -23,6 +23,10 @@ public:
     // Whether the server went away. Every window then answers as gone, grabs fail and input goes
     // nowhere; the program can tell the user and end.
     virtual bool connectionLost() const = 0;
+    // Releases every mouse button and key that this layer pressed and has not released yet, so
+    // that nothing is left held when the program ends in the middle of a click. The layer does
+    // this itself when it goes.
+    virtual void releaseHeldInput() = 0;
 };
 
 // Connects to the display (the DISPLAY variable when null). Null, with the reason in `error`, when

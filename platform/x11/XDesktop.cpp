@@ -51,7 +51,29 @@ std::vector<KeySym> keysymsFor(Key key) {
 XDesktop::XDesktop(std::shared_ptr<XConnection> connection, const X11Options& options)
     : m_connection(std::move(connection)), m_grabber(m_connection, options.sharedMemory) {}
 
-XDesktop::~XDesktop() = default;
+XDesktop::~XDesktop() {
+    releaseHeldInput();
+}
+
+void XDesktop::releaseHeldInput() {
+    if (m_connection->lost())
+        return;
+    bool released = false;
+    for (unsigned button = 1; button < m_buttonsDown.size(); ++button) {
+        if (m_buttonsDown[button]) {
+            XTestFakeButtonEvent(display(), button, False, CurrentTime);
+            m_buttonsDown[button] = false;
+            released = true;
+        }
+    }
+    for (unsigned char code : m_keysDown) {
+        XTestFakeKeyEvent(display(), code, False, CurrentTime);
+        released = true;
+    }
+    m_keysDown.clear();
+    if (released)
+        sync();
+}
 
 void XDesktop::sync() {
     if (!m_connection->lost())
@@ -82,7 +104,9 @@ void XDesktop::sendMouseButton(MouseButton button, bool down) {
         return;
     // XTest presses the physical button; the server applies the user's button mapping, as it does
     // for a real mouse.
-    XTestFakeButtonEvent(display(), physicalButton(button), down ? True : False, CurrentTime);
+    const unsigned physical = physicalButton(button);
+    XTestFakeButtonEvent(display(), physical, down ? True : False, CurrentTime);
+    m_buttonsDown[physical] = down;
     sync();
 }
 
@@ -103,6 +127,11 @@ void XDesktop::sendKey(Key key, bool down) {
     if (code == 0)
         return; // FIXME: a keyboard map without the key could borrow a spare keycode for it.
     XTestFakeKeyEvent(display(), code, down ? True : False, CurrentTime);
+    const auto held = std::find(m_keysDown.begin(), m_keysDown.end(), code);
+    if (down && held == m_keysDown.end())
+        m_keysDown.push_back(code);
+    else if (!down && held != m_keysDown.end())
+        m_keysDown.erase(held);
     sync();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/XConnection.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -59,6 +60,7 @@ public:
 
     bool usesSharedMemory() const override { return m_grabber.usesSharedMemory(); }
     bool connectionLost() const override { return m_connection->lost(); }
+    void releaseHeldInput() override;
 
 private:
     Display* display() const { return m_connection->display(); }
@@ -89,6 +91,9 @@ private:
 
     std::shared_ptr<XConnection> m_connection;
     ScreenGrabber m_grabber;
+    // What this layer pressed and has not released: physical buttons 1-3 and key codes.
+    std::array<bool, 4> m_buttonsDown{};
+    std::vector<unsigned char> m_keysDown;
 };
 
 } // namespace spw::x11

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -67,6 +68,17 @@ TEST_F(BitmapButtonTest, LeavingOrNewPicturesClearTheHover) {
     button.setBitmaps(153, 154, 155, 159);
     EXPECT_EQ(button.hoverFlag(), 0);
     EXPECT_EQ(button.bitmapId(Look::Hover), 154);
+}
+
+TEST_F(BitmapButtonTest, ADisabledButtonDoesNotLightUpUnderThePointer) {
+    button.setEnabled(false);
+    enter();
+    EXPECT_EQ(button.hoverFlag(), 0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(6, 6), QPointF(6, 6), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&button, &move);
+    EXPECT_EQ(button.hoverFlag(), 0);
+    EXPECT_EQ(shown(), bitmapImage(164));
 }
 
 TEST_F(BitmapButtonTest, AMissingPictureDrawsNothingAndTheButtonStillWorks) {

@@ -3,8 +3,11 @@
 #include "settings/Config.h"
 #include "skin/QtImage.h"
 
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <filesystem>
@@ -121,6 +124,29 @@ TEST_F(MainWindowTest, TheStatusStripShowsTheStatusInWhite) {
     EXPECT_GT(light, 20);
 }
 
+TEST_F(MainWindowTest, AStatusTooLongForItsSlotIsShownAPageAtATime) {
+    open();
+    window->show();
+    const QString text = "Move the game's window fully onto the screen";
+    window->setSlotText(0, text, true);
+    EXPECT_EQ(window->slotText(0), text); // the slot holds the whole text
+    const QStringList pages = window->slotPages(0);
+    ASSERT_GT(pages.size(), 1);
+    EXPECT_EQ(pages.join(' '), text);
+    const QFontMetrics metrics(*window->textFont());
+    for (const QString& page : pages)
+        EXPECT_LE(metrics.horizontalAdvance(page), window->slotRect(0).width())
+            << page.toStdString();
+
+    const auto statusStrip = [&] { return window->renderClient().copy(window->slotRect(0)); };
+    const QImage first = statusStrip();
+    QTest::qWait(CSkinDialog::PageTime + 300);
+    EXPECT_NE(statusStrip(), first);
+    // A text that fits is one page.
+    window->setSlotText(0, "Playing...", true);
+    EXPECT_EQ(window->slotPages(0), QStringList{"Playing..."});
+}
+
 TEST_F(MainWindowTest, HighResolutionSizingRule) {
     struct Case {
         int dpi;
@@ -199,6 +225,26 @@ TEST_F(MainWindowTest, ButtonLooksFollowTheMode) {
     EXPECT_FALSE(window->showHintButton().isEnabled());
     window->onCollapseExpand();
     EXPECT_TRUE(window->showHintButton().isEnabled());
+}
+
+TEST_F(MainWindowTest, TheWindowRunsOnWhileHiddenUntilItIsClosed) {
+    open();
+    bool closedByUs = false;
+    bool shownAgain = false;
+    QTimer::singleShot(50, window.get(), [&] { window->hide(); });
+    QTimer::singleShot(250, window.get(), [&] { window->show(); });
+    QTimer::singleShot(400, window.get(), [&] {
+        shownAgain = window->isVisible();
+        window->hide();
+    });
+    QTimer::singleShot(600, window.get(), [&] {
+        closedByUs = true;
+        window->close();
+    });
+    EXPECT_EQ(window->DoModal(), QDialog::Rejected);
+    EXPECT_TRUE(shownAgain);
+    EXPECT_TRUE(closedByUs); // the run ended with the close, not with a hide
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(MainWindowTest, EscapeEndsTheWindow) {

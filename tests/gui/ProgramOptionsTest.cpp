@@ -5,14 +5,17 @@
 #include "settings/Settings.h"
 #include "tests/settings/TempFolder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +161,25 @@ TEST_F(ProgramOptionsTest, HiddenControlsKeepTheirValuesThroughTheDialog) {
     EXPECT_EQ(written.getInt("GAME", "useall", -1), 0);
 }
 
+TEST_F(ProgramOptionsTest, ListValuesTheListsCannotShowAreKept) {
+    // Hand-edited values outside every list's items: OK writes them back as they were.
+    writeText(path(), "[AUTO-PLAY]\nPlayTime:=7\nAlwaysPlayAgain:=0\n[GAME]\nstockpilerank=12\n");
+    auto dialog = openDialog();
+    EXPECT_EQ(dialog->playTimeList()->currentIndex(), -1);
+    dialog->alwaysHint()->setChecked(false);
+    dialog->onOK();
+    const CConfig written(path());
+    EXPECT_EQ(written.getInt("AUTO-PLAY", "PlayTime:", -1), 7);
+    EXPECT_EQ(written.getInt("AUTO-PLAY", "AlwaysPlayAgain:", -1), 0);
+    EXPECT_EQ(written.getInt("GAME", "stockpilerank", -1), 12);
+    EXPECT_EQ(written.getInt("GENERAL", "AlwaysHint:", -1), 0);
+    // A choice made in the list is written as usual.
+    dialog = openDialog();
+    dialog->playTimeList()->setCurrentIndex(2);
+    dialog->onOK();
+    EXPECT_EQ(CConfig(path()).getInt("AUTO-PLAY", "PlayTime:", -1), 2);
+}
+
 TEST_F(ProgramOptionsTest, AFileThatCannotBeWrittenIsReportedAndTheDialogStaysOpen) {
     // A settings "folder" that is a plain file can never hold the settings file.
     writeText(folder.file("blocker"), "x");
@@ -165,10 +187,19 @@ TEST_F(ProgramOptionsTest, AFileThatCannotBeWrittenIsReportedAndTheDialogStaysOp
     CProgramOptions dialog(nullptr, folder.file("blocker") + "/Corvell.ini");
     dialog.show();
     dialog.alwaysHint()->setChecked(false);
+    // The warning is the dialog's own, shown above it.
+    QString warning;
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            warning = box->text();
+            owner = box->parentWidget();
+            box->accept();
+        }
+    });
     dialog.onOK();
-    ASSERT_EQ(sim.messageBoxes().size(), 1u);
-    EXPECT_NE(sim.messageBoxes()[0].text.find("could not save"), std::string::npos);
-    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(warning.contains("could not save")) << warning.toStdString();
+    EXPECT_EQ(owner, &dialog);
     EXPECT_FALSE(dialog.alwaysHint()->isChecked()); // the user's choice is still there
 }
 

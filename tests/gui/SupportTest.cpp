@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
+
 namespace spw::test {
 namespace {
 
@@ -74,6 +76,22 @@ TEST_F(SupportTest, MenuItemsOpenTheirPages) {
     menuItem("Instructions")->trigger();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened[0].endsWith("README.md") || opened[0] == build::instructionsAddress);
+}
+
+TEST_F(SupportTest, InstructionsAreTheReadmeBesideTheProgramOrInItsDocumentationFolder) {
+    // A program installed in <prefix>/bin.
+    const std::string bin = folder.file("usr/bin");
+    const std::string docs = folder.file("usr/share/doc/spinwright");
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(docs);
+    // Folders above the program's are not the program's: their README is someone else's.
+    writeText(folder.file("usr/README.md"), "not ours");
+    writeText(folder.file("README.md"), "not ours");
+    EXPECT_EQ(instructionsFile(bin), "");
+    writeText(docs + "/README.md", "installed");
+    EXPECT_EQ(instructionsFile(bin), std::filesystem::canonical(docs + "/README.md").string());
+    writeText(bin + "/README.md", "beside");
+    EXPECT_EQ(instructionsFile(bin), std::filesystem::canonical(bin).string() + "/README.md");
 }
 
 TEST_F(SupportTest, TheAboutBoxOpensItsLinksAndNothingBetweenThem) {

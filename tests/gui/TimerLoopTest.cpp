@@ -24,7 +24,10 @@ TEST_F(TimerLoopTest, TheStatusLineAtEachCondition) {
         const char* name;
         bool windowFound, locatable, zoomPending, busy, playing;
         std::string expected;
+        // What location says about why the game is not (fully) seen.
+        std::string note = {};
     };
+    const std::string cut = "Move the game's window fully onto the screen";
     const Case cases[] = {
         {"monitoring", true, true, false, false, false, "Monitoring game..."},
         {"thinking", true, true, false, true, false, "Thinking..."},
@@ -33,6 +36,15 @@ TEST_F(TimerLoopTest, TheStatusLineAtEachCondition) {
         {"no window", false, false, false, false, false, "Game Not Found"},
         {"searching", true, false, false, false, false, "Searching for game area"},
         {"searching, zoom pending", true, false, true, false, false, "searching for game area"},
+        // Location's reason takes the place of the searching texts ...
+        {"searching, a reason", true, false, false, false, false, "Searching in Other",
+         "Searching in Other"},
+        {"zoom pending, a reason", true, false, true, false, false, cut, cut},
+        // ... and of the mode's text while the game is located but cut.
+        {"located but cut", true, true, false, false, false, cut, cut},
+        {"playing but cut", true, true, false, true, true, cut, cut},
+        // No window: nothing to say about it.
+        {"no window, a reason", false, false, false, false, false, "Game Not Found", cut},
     };
     for (const Case& c : cases) {
         open();
@@ -43,6 +55,7 @@ TEST_F(TimerLoopTest, TheStatusLineAtEachCondition) {
         game->locateAnswer = c.locatable;
         game->zoomPending = c.zoomPending;
         game->busy = c.busy;
+        game->note = c.note;
         EXPECT_EQ(status(), "") << c.name; // nothing before the first monitoring tick
         runFor(500);
         EXPECT_EQ(status(), c.expected) << c.name;
@@ -118,6 +131,64 @@ TEST_F(TimerLoopTest, SwitchingOnLiftsThePointerAndStartsEveryPlayTimer) {
     for (int id : {TIMER_AUTOPLAY, TIMER_PLAY_TIME, TIMER_CLOCK, TIMER_KEEP_FOCUS})
         EXPECT_FALSE(window->timers().isActive(id)) << id;
     EXPECT_TRUE(window->timers().isActive(TIMER_MONITOR));
+}
+
+TEST_F(TimerLoopTest, AutoPlayOrPlayHintWithoutTheGameSaysSoForAFewSeconds) {
+    for (const bool playHint : {false, true}) {
+        open();
+        game->located = false;
+        game->locateAnswer = false;
+        runFor(500);
+        ASSERT_EQ(status(), "Searching for game area");
+        if (playHint)
+            window->onPlayHint();
+        else
+            window->toggleAutoPlay();
+        EXPECT_EQ(status(), "Game not located yet") << playHint;
+        EXPECT_FALSE(window->autoPlayOn());
+        EXPECT_FALSE(window->playHintMode());
+        runFor(2000);
+        EXPECT_EQ(status(), "Game not located yet") << playHint;
+        runFor(1500);
+        EXPECT_EQ(status(), "Searching for game area") << playHint;
+
+        // Located meanwhile: the monitoring's text at once.
+        window->toggleAutoPlay();
+        game->locateAnswer = true;
+        runFor(500);
+        EXPECT_EQ(status(), "Monitoring game...");
+    }
+}
+
+TEST_F(TimerLoopTest, AutomaticPlayThatLosesTheGameSaysForHowLong) {
+    settings().playSpeed = 1;
+    runFor(500);
+    window->toggleAutoPlay();
+    ASSERT_TRUE(window->autoPlayOn());
+    game->located = false;
+    game->locateAnswer = false;
+    runFor(59'500);
+    EXPECT_EQ(status(), "Searching for game area");
+    runFor(16'000);
+    EXPECT_EQ(status(), "Game not located for 75 s");
+    game->note = "Searching in Other page";
+    runFor(1000);
+    EXPECT_EQ(status(), "Game not located for 76 s: Searching in Other page");
+    // The stop rules are the same as ever: the play goes on while a game window is held.
+    EXPECT_TRUE(window->autoPlayOn());
+    // Found again, the count starts afresh the next time.
+    game->locateAnswer = true;
+    game->note.clear();
+    runFor(1000);
+    EXPECT_EQ(status(), "Playing...");
+    game->located = false;
+    game->locateAnswer = false;
+    runFor(5000);
+    EXPECT_EQ(status(), "Searching for game area");
+    // Without automatic play there is no count.
+    window->toggleAutoPlay();
+    runFor(120'000);
+    EXPECT_EQ(status(), "Searching for game area");
 }
 
 TEST_F(TimerLoopTest, AClickThatCannotLocateTheGameChangesNothing) {
@@ -265,7 +336,9 @@ TEST_F(TimerLoopTest, AHoldOnTheAutoPlayButtonNeverStopsThePlay) {
     const QPoint centre = button.mapToGlobal(button.rect().center());
     ASSERT_EQ(QApplication::widgetAt(centre), &button);
     window->toggleAutoPlay();
-    sim.setCursorPos({centre.x(), centre.y()});
+    // The desktop tells the pointer in device pixels (twice the logical ones at a scale of 2).
+    const qreal scale = window->devicePixelRatio();
+    sim.setCursorPos({qRound(centre.x() * scale), qRound(centre.y() * scale)});
     runFor(500);
     holdButton(true);
     runFor(20'000);

@@ -1,0 +1,112 @@
+// The program itself (its own binary) playing the demo game on a desktop of the test's own, ended
+// by SIGTERM in the middle of automatic play: it ends within a second as closing its window does,
+// with the rank picture written and no mouse button left held.
+
+#include "tests/e2e/LiveDesktop.h"
+
+#include "tests/settings/TempFolder.h"
+#include "tests/x11/TestClient.h"
+#include "vision/BmpFile.h"
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace spw::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(ProgramSignal, SigtermDuringAutomaticPlayEndsItCleanly) {
+    LiveDesktop live;
+    ASSERT_TRUE(live.ready()) << live.error();
+    ASSERT_TRUE(live.openPage(LiveDesktop::demoPage("screen=7&coins=200000&seed=3")));
+    const WindowId game = live.waitForTitle("Demo Slots | screen 7 |");
+    ASSERT_NE(game, 0u) << live.browserLog();
+
+    // The program in a folder of its own, with its settings and an earlier run's rank picture.
+    TempFolder folder;
+    const std::string program = folder.file("spinwright");
+    std::filesystem::copy_file(SPW_PROGRAM, program);
+    std::ofstream(folder.file("Corvell.ini"))
+        << "[SPEED]\nPlaySpeed:=1\n[GENERAL]\nAlwaysOnTop:=0\n";
+    const Image rank = Image::trueColour(62, 16, 0x303030);
+    ASSERT_TRUE(writeBmpFile(rank, folder.file("rank.bmp")));
+    const struct timespec old[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, folder.file("rank.bmp").c_str(), old, 0), 0);
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int out = ::open(folder.file("output.log").c_str(), O_WRONLY | O_CREAT, 0600);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(out, STDERR_FILENO);
+        ::setenv("XDG_CONFIG_HOME", folder.file("config").c_str(), 1);
+        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    const auto ended = [&] { return ::waitpid(pid, &status, WNOHANG) == pid; };
+    struct Reaper {
+        pid_t pid;
+        bool done = false;
+        ~Reaper() {
+            if (!done) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+        }
+    } reaper{pid};
+
+    TestClient client(live.display().c_str());
+    ASSERT_TRUE(client.ok());
+    X11Desktop& d = live.desktop();
+    WindowId window = 0;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (WindowId w : d.topLevelWindows())
+                if (d.windowTitle(w).rfind("Spinwright 1.1", 0) == 0 && d.isVisible(w))
+                    window = w;
+            return window != 0;
+        },
+        30s));
+    // Time to locate the game, then a click on AutoPlay (the skin lies below the menu bar).
+    std::this_thread::sleep_for(6s);
+    const Rect inside = client.insideRect(static_cast<Window>(window));
+    const int menuBar = inside.height() - 328;
+    d.setCursorPos({inside.left + 118 + 49, inside.top + menuBar + 236 + 17});
+    std::this_thread::sleep_for(200ms);
+    d.sendMouseButton(MouseButton::Left, true);
+    std::this_thread::sleep_for(50ms);
+    d.sendMouseButton(MouseButton::Left, false);
+    // It plays: the game's spin count goes up.
+    const std::string before = d.windowTitle(game);
+    ASSERT_TRUE(waitUntil([&] { return d.windowTitle(game) != before; }, 60s))
+        << "the program did not play: " << before;
+    std::this_thread::sleep_for(1500ms);
+
+    const auto sent = std::chrono::steady_clock::now();
+    ::kill(pid, SIGTERM);
+    ASSERT_TRUE(waitUntil(ended, 5s));
+    reaper.done = true;
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    Window rootReturn = None, child = None;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    XQueryPointer(client.display(), client.root(), &rootReturn, &child, &x, &y, &wx, &wy, &mask);
+    EXPECT_EQ(mask & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask), 0u);
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.file("rank.bmp").c_str(), &info), 0);
+    EXPECT_GT(info.st_mtim.tv_sec, 1'000'000'000) << "the rank picture was not written back";
+}
+
+} // namespace
+} // namespace spw::test
