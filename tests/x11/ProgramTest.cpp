@@ -192,6 +192,9 @@ protected:
         setDesktop(m_desktop.get());
         m_client = std::make_unique<TestClient>();
         ASSERT_TRUE(m_client->ok());
+        // A click of an earlier test on the bare desktop can leave the window manager's root menu
+        // open, and an open menu takes the next clicks for itself; Escape closes it.
+        keys({"Escape"});
     }
     void TearDown() override {
         stopGroup(m_trayer);
