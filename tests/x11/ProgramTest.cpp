@@ -426,6 +426,45 @@ TEST_F(ProgramTest, AfterAStartUpSoundAndThePlayButtonItEndsCleanly) {
     EXPECT_TRUE(endedCleanly(program.waitForEnd(10s), program.output()));
 }
 
+// The resident memory of a running process, in kilobytes (0 when it cannot be read).
+long residentKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+// A start-up sound far larger than any chime (a sparse 1 GiB wave file) is not loaded: the
+// program stays small, says why once, and ends cleanly.
+TEST_F(ProgramTest, AStartUpSoundOverItsBudgetIsNotLoaded) {
+    TempFolder folder;
+    Program program(folder);
+    writeWave(program.file("huge.wav"), 0.5);
+    // The header says so too: its RIFF and data chunks run to the end of the file.
+    {
+        std::fstream wave(program.file("huge.wav"), std::ios::in | std::ios::out | std::ios::binary);
+        const std::uint32_t riffSize = (1u << 30) - 8, dataSize = (1u << 30) - 44;
+        wave.seekp(4);
+        wave.write(reinterpret_cast<const char*>(&riffSize), 4);
+        wave.seekp(40);
+        wave.write(reinterpret_cast<const char*>(&dataSize), 4);
+    }
+    ASSERT_EQ(::truncate(program.file("huge.wav").c_str(), 1l << 30), 0);
+    program.writeSettings("[GENERAL]\nAlwaysOnTop:=0\n[SOUND]\nPlaySoundOnStart2:=1\n"
+                          "SoundFile:=huge.wav\n");
+    ASSERT_TRUE(program.start());
+    const Window window = waitForWindow();
+    ASSERT_NE(window, None) << program.output();
+    std::this_thread::sleep_for(2s);
+    const long resident = residentKilobytes(program.pid());
+    EXPECT_GT(resident, 0);
+    EXPECT_LT(resident, 300'000) << program.output();
+    closeThroughWindowManager(window);
+    EXPECT_TRUE(endedCleanly(program.waitForEnd(10s), program.output()));
+}
+
 TEST_F(ProgramTest, TerminationSignalsEndItAsClosingTheWindowDoes) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         TempFolder folder;
