@@ -1,23 +1,15 @@
 #include "app/Statistics.h"
 
 #include "app/PlayCore.h"
+#include "play/Spots.h"
 
 #include <cstdio>
 
 namespace spw {
 
-namespace {
-// The screen-7 green start button and the screen-8 play-again button: a spin has been played.
-constexpr std::size_t GreenButtonSpot = 13;
-constexpr std::size_t PlayAgainSpot = 16;
-
-bool offered(const std::string& actions, std::size_t spot) {
-    return spot < actions.size() && actions[spot] == 'X';
-}
-} // namespace
-
 bool PlayStatistics::update(const std::string& actions, PlayCore& game) {
-    if (!offered(actions, PlayAgainSpot) && !offered(actions, GreenButtonSpot)) {
+    // The machine's green start button or the play-again button: a spin has been played.
+    if (!SpotOffered(actions, PlayAgainSpot) && !SpotOffered(actions, GreenButtonSpot)) {
         if (game.IsGameForeground())
             m_coinsArmed = true;
         return false;

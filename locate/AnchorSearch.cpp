@@ -1,5 +1,6 @@
 #include "locate/AnchorSearch.h"
 
+#include "play/Spots.h"
 #include "resources/ResourceStore.h"
 #include "vision/Capture.h"
 #include "vision/ColourSearch.h"
@@ -84,7 +85,7 @@ int FindScreenAnchor(WindowId window, const Rect& area, Point& anchorPoint) {
         if (!findIn(searched, area, id, Screen8Tolerance, anchorPoint))
             continue;
         if (PassesScreen8Checks(window, anchorPoint))
-            screen = Screen8;
+            screen = ScreenPlayAgain;
         break;
     }
     for (std::size_t i = 0; screen == 0 && i < ScreenAnchors.size(); ++i)

@@ -34,7 +34,6 @@ struct ScreenAnchor {
 // 8 has them.
 inline constexpr std::array<int, 3> Screen8AnchorIds = {998, 997, 996};
 constexpr int Screen8Tolerance = 35;
-constexpr int Screen8 = 8;
 inline constexpr std::array<ScreenAnchor, 12> ScreenAnchors = {{
     {994, 25, 1},
     {220, 25, 2},

@@ -5,6 +5,7 @@
 #include "play/Modes.h"
 #include "play/MouseInput.h"
 #include "play/PlayStateMachine.h"
+#include "play/Spots.h"
 #include "settings/Settings.h"
 
 namespace spw {
@@ -12,7 +13,7 @@ namespace spw {
 namespace {
 
 // The play-again button starts a new game, which only the user's setting or Play Hint may ask for.
-constexpr int PlayAgainCode = 16;
+constexpr int PlayAgainCode = static_cast<int>(PlayAgainSpot);
 constexpr int LastSpotCode = 22;
 
 void clickChosenPoints(WindowId window) {

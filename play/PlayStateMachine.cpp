@@ -8,6 +8,7 @@
 #include "play/Engine.h"
 #include "play/Modes.h"
 #include "play/MouseInput.h"
+#include "play/Spots.h"
 #include "settings/Settings.h"
 #include "vision/BmpFile.h"
 #include "vision/Capture.h"
@@ -30,20 +31,6 @@ struct PlayModule {
     std::optional<std::string> rankFile;
 };
 PlayModule g_play;
-
-// The game's screens as GameScreen::Locate numbers them.
-enum Screen {
-    ScreenMachine = 7,
-    ScreenYellowButton = 1,
-    ScreenTargets3 = 2,
-    ScreenRefill = 3,
-    ScreenPick = 4,
-    ScreenTargets2 = 5,
-    ScreenTargets1 = 6,
-    ScreenPlayAgain = 8,
-    ScreenRank = 10,
-    ScreenBlueSquare = 9,
-};
 
 // Areas relative to the game origin (right and bottom inclusive).
 constexpr Rect Targets3Area{-37, 59, 298, 200};
@@ -70,9 +57,9 @@ Rect around(Point origin, const Rect& offsets) {
 // One click of plus or minus per step until the bet read equals the target.
 void nudgeBet(GameScreen& screen, std::string& actions, std::int32_t bet, std::int32_t target) {
     if (bet < target)
-        actions[7] = screen.DetectSpot7();
+        actions[BetPlusSpot] = screen.DetectSpot7();
     if (bet > target)
-        actions[6] = screen.DetectSpot6();
+        actions[BetMinusSpot] = screen.DetectSpot6();
 }
 
 void machineBlock(GameScreen& screen, std::string& actions) {
@@ -85,15 +72,15 @@ void machineBlock(GameScreen& screen, std::string& actions) {
     if (s.betThresholds.empty())
         s.betThresholds.assign(BetLevels.begin(), BetLevels.end());
     if (options.refillBucket && (!s.refillVisited || now - s.lastRefillVisit >= RefillIntervalMs))
-        actions[2] = screen.DetectSpot2();
-    actions[13] = screen.DetectSpot13();
+        actions[RefillEntrySpot] = screen.DetectSpot2();
+    actions[GreenButtonSpot] = screen.DetectSpot13();
     if (options.betPer == BetPerRandom || options.lowerStakes)
-        actions[5] = screen.DetectSpot5();
+        actions[LowerStakesSpot] = screen.DetectSpot5();
     if (!s.betLevelTimerSet) {
         s.betLevelTimer = now - BetLevelIntervalMs;
         s.betLevelTimerSet = true;
     }
-    if (actions[5] == 'X') {
+    if (actions[LowerStakesSpot] == 'X') {
         s.betLevelTimer = now - BetLevelIntervalMs;
         s.forceLowestBet = true;
     }
@@ -119,14 +106,14 @@ void refillBlock(GameScreen& screen, std::string& actions) {
     const std::uint32_t now = desktop().tickCount();
     s.lastRefillVisit = now;
     s.refillVisited = true;
-    actions[4] = screen.DetectSpot4();
+    actions[RefillButtonSpot] = screen.DetectSpot4();
     if (!s.refillButtonTimerSet) {
         s.refillButtonTimer = now - RefillButtonIntervalMs;
         s.refillButtonTimerSet = true;
     }
     if (autoPlayOn() && now - s.refillButtonTimer < RefillButtonIntervalMs)
         return;
-    actions[8] = screen.DetectSpot8();
+    actions[LargeRefillButtonSpot] = screen.DetectSpot8();
     s.refillButtonTimer = now;
 }
 
@@ -195,16 +182,16 @@ std::string GameScreen::stepOnLocation(bool located) {
         s.forceLowestBet = false;
     }
     if (screen == ScreenYellowButton)
-        actions[1] = DetectSpot1();
+        actions[YellowButtonSpot] = DetectSpot1();
     if (screen == ScreenTargets3) {
-        actions[22] = DetectSpot22();
-        if (actions[22] == 'X') {
+        actions[TargetsFlagSpot] = DetectSpot22();
+        if (actions[TargetsFlagSpot] == 'X') {
             const Rect area = around(origin(), Targets3Area);
             CollectTargetList3(area);
             SetDisplayRegion(area);
         } else {
             targetList3().clear();
-            actions[3] = DetectSpot3();
+            actions[GreenBarSpot] = DetectSpot3();
         }
     } else {
         targetList3().clear();
@@ -234,16 +221,16 @@ std::string GameScreen::stepOnLocation(bool located) {
     // The pictures of the play-again and blue square buttons are taken anew on every step that
     // shows them, so the display panel shows them as they look now.
     if (screen == ScreenPlayAgain) {
-        s.spotSnapshots[16] = Image();
-        actions[16] = DetectSpot16();
+        s.spotSnapshots[PlayAgainSpot] = Image();
+        actions[PlayAgainSpot] = DetectSpot16();
     }
     if (screen == ScreenRank) {
         rankLabelBlock(*this);
-        actions[15] = DetectSpot15();
+        actions[RankButtonSpot] = DetectSpot15();
     }
     if (screen == ScreenBlueSquare) {
-        s.spotSnapshots[0] = Image();
-        actions[0] = DetectSpot0();
+        s.spotSnapshots[BlueSquareSpot] = Image();
+        actions[BlueSquareSpot] = DetectSpot0();
     }
 
     SnapshotSpots(actions);
