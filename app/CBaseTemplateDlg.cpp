@@ -53,6 +53,7 @@ CBaseTemplateDlg::CBaseTemplateDlg(std::unique_ptr<PlayCore> game, QWidget* pare
                                    MainWindowOptions options)
     : CSkinDialog(MainDialogTemplate, SkinBitmap, parent), m_options(std::move(options)),
       m_game(std::move(game)), m_display(std::make_unique<TandemDisplay>(*m_game, client())),
+      m_autoPlay(*m_game, *this),
       m_icon(iconPixmap(WindowIcon)), m_timers([this](int id) { onTimer(id); }) {
     setWindowTitle(QString::fromUtf8(build::ProgramName) + QString::fromUtf8(build::EditionLabel));
     // A normal top-level window with caption, system menu, minimise and close boxes, and a fixed
@@ -95,7 +96,7 @@ void CBaseTemplateDlg::OnInitDialog() {
     applyAlwaysOnTop();
     playStartupSound();
     m_clockEnabled = false;
-    m_stepReady = true;
+    m_autoPlay.reset();
     setSlotText(2, QStringLiteral("Spins: 0"), true);
     setSlotText(4, QStringLiteral("Coins: 0"), true);
 

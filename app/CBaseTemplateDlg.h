@@ -3,6 +3,7 @@
 #include "app/PlayCore.h"
 #include "app/Statistics.h"
 #include "app/WindowTimers.h"
+#include "game/AutoPlayTick.h"
 #include "platform/Desktop.h"
 #include "skin/CSkinDialog.h"
 #include "skin/TandemDisplay.h"
@@ -55,7 +56,7 @@ std::optional<QSize> highResolutionWindowSize(int dpi, QSize skin);
 // The program's one window: the skinned dialog with the display panel, the four command buttons,
 // the status line and the statistics, the menu bar and the tray icon. Its timers drive everything
 // the program does on its own; see onTimer.
-class CBaseTemplateDlg : public CSkinDialog {
+class CBaseTemplateDlg : public CSkinDialog, private AutoPlayHost {
     Q_OBJECT
 public:
     explicit CBaseTemplateDlg(std::unique_ptr<PlayCore> game = nullptr, QWidget* parent = nullptr,
@@ -83,7 +84,7 @@ public:
     bool trayIconShown() const;
 
     // --- timers and play modes ----------------------------------------------------------------
-    void toggleAutoPlay();
+    void toggleAutoPlay() override;
     void onShowHint();
     void onPlayHint();
     void onTimer(int id);
@@ -105,9 +106,9 @@ public:
     void onBugReport();
 
     // --- state, for the program's own tests ---------------------------------------------------
-    bool autoPlayOn() const { return m_autoPlayOn; }
-    bool playHintMode() const { return m_playHintMode; }
-    bool stepReady() const { return m_stepReady; }
+    bool autoPlayOn() const override { return m_autoPlayOn; }
+    bool playHintMode() const override { return m_playHintMode; }
+    bool stepReady() const { return m_autoPlay.stepReady(); }
     bool clockEnabled() const { return m_clockEnabled; }
     bool refocusPending() const { return m_refocusPending; }
     bool alwaysOnTopApplied() const;
@@ -137,7 +138,12 @@ private:
     void applyHighResolution();
     void applyOuterSize();
     void hideToTray();
-    void holdToStop();
+    // What the automatic-play tick asks of the window.
+    std::uint32_t playHintStartTick() const override { return m_playHintStartTick; }
+    void actionsSeen(const std::string& actions) override;
+    void holdToStop() override;
+    void startPlayTimer(PlayTimer timer, std::uint32_t ms) override;
+    void stopPlayTimer(PlayTimer timer) override;
     void setModes(bool autoPlayOn, bool playHintMode);
     void setStatus(const char* text);
     void setStatus(const std::string& text);
@@ -145,7 +151,6 @@ private:
     void tellNotLocated();
     // The status line while a game window is held but the game is not located.
     std::string searchingStatus();
-    std::uint32_t playPeriod() const;
     bool cursorOverAutoPlayButton();
     std::string settingsPath() const;
 
@@ -154,9 +159,10 @@ private:
     // (which writes the rank picture back), then the engine.
     std::unique_ptr<PlayCore> m_game;
     std::unique_ptr<TandemDisplay> m_display;
+    // The automatic-play tick, on the game and this window's timers.
+    AutoPlayTick m_autoPlay;
     QIcon m_icon;
     bool m_clockEnabled = false;
-    bool m_stepReady = true;
     std::time_t m_autoPlayStart = 0;
 
     // The mode flags the play state machine reads.

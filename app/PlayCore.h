@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/AutoPlayTick.h"
 #include "play/Engine.h"
 #include "skin/TandemDisplay.h"
 
@@ -10,13 +11,13 @@ namespace spw {
 
 // Everything the main window asks of the game and of the move engine, in one place. The program's
 // own (LivePlayCore) is one GameScreen and one Engine; the window's tests play a scripted game
-// through the same door.
-class PlayCore : public PanelPictures {
+// through the same door. The automatic-play tick reaches the game through the same object.
+class PlayCore : public PanelPictures, public AutoPlayGame {
 public:
     // --- where the game is -------------------------------------------------------------------
-    // Looks afresh; answers whether the game is located now.
+    // IsWindowFound comes with AutoPlayGame. Locate looks afresh; answers whether the game is
+    // located now.
     virtual bool Locate() = 0;
-    virtual bool IsWindowFound() = 0;
     // From the last location, without looking.
     virtual bool IsLocated() = 0;
     virtual bool IsGameForeground() = 0;
@@ -27,16 +28,15 @@ public:
     virtual std::string locationNote() = 0;
 
     // --- one look and one play ---------------------------------------------------------------
-    // The screen action string: always 24 characters, blank when the game was not located.
-    virtual std::string Step() = 0;
-    virtual bool PlayActions(const ActionList& codes) = 0;
+    // Step and PlayActions come with AutoPlayGame.
     // The coin balance the game shows, 0 when nothing legible is there.
     virtual int ReadCoins() = 0;
     virtual bool HasRedMarker() = 0;
 
     // --- the engine --------------------------------------------------------------------------
-    virtual ActionList nextMove(const std::string& actions) = 0;
-    virtual bool engineBusy() = 0;
+    // nextMove and engineBusy come with AutoPlayGame; the chosen points serve both the display
+    // panel and the tick.
+    ChosenPoints chosenPoints() const override = 0;
 
     // --- the mode the window is in, for the play state machine -------------------------------
     virtual void publishModes(bool autoPlayOn, bool playHintMode) = 0;

@@ -18,13 +18,9 @@ namespace {
 
 constexpr std::uint32_t MonitorPeriod = 500;
 constexpr std::uint32_t FirstAutoPlayTick = 500;
-constexpr std::uint32_t PlaySpeedUnit = 301;
 constexpr std::uint32_t ClockPeriod = 1000;
 constexpr std::uint32_t KeepFocusPeriod = 500;
 constexpr std::uint32_t KeepFocusGrace = 3000;
-constexpr std::uint32_t EnginePollPeriod = 20;
-// A play hint that finds nothing to do gives up after this long.
-constexpr std::uint32_t PlayHintTimeout = 3000;
 // Holding the button still for this long stops automatic play.
 constexpr std::uint32_t HoldToStopTime = 3000;
 constexpr float HoldStillDistance = 15.0f;
@@ -37,23 +33,12 @@ constexpr std::uint32_t FeedbackTime = 3000;
 // From this long without the game located during automatic play, the status line counts.
 constexpr std::uint32_t LongSearch = 60'000;
 
-constexpr std::size_t GreenButtonSpot = 13;
-constexpr std::size_t PlayAgainSpot = 16;
-
 // The play-time limits by the "PlayTime:" setting: 1, 2, 4, 8, 16 and 24 hours; 6 is none.
 constexpr std::uint32_t PlayTimeLimits[] = {3'600'000,  7'200'000,  14'400'000,
                                             28'800'000, 57'600'000, 86'400'000};
 constexpr int NoPlayTimeLimit = 6;
 
-bool chosenPointSet(const ChosenPoints& points) {
-    return points.point0.x > -1 && points.point0.y > -1;
-}
-
 } // namespace
-
-std::uint32_t CBaseTemplateDlg::playPeriod() const {
-    return static_cast<std::uint32_t>(settings().playSpeed) * PlaySpeedUnit;
-}
 
 void CBaseTemplateDlg::setModes(bool autoPlayOn, bool playHintMode) {
     m_autoPlayOn = autoPlayOn;
@@ -142,14 +127,14 @@ void CBaseTemplateDlg::armPlayTimer() {
 }
 
 void CBaseTemplateDlg::onShowHint() {
-    if (!m_game->IsLocated() || m_autoPlayOn || !m_stepReady)
+    if (!m_game->IsLocated() || m_autoPlayOn || !stepReady())
         return;
     const std::string actions = m_game->Step();
     m_display->setActionString(actions);
     updateStatistics(actions);
     const ActionList answer = m_game->nextMove(actions);
     if (m_game->engineBusy())
-        m_timers.start(TIMER_HINT_WAIT, EnginePollPeriod);
+        m_timers.start(TIMER_HINT_WAIT, AutoPlayTick::EnginePollPeriod);
     else
         m_display->showActions(answer);
 }
@@ -157,7 +142,7 @@ void CBaseTemplateDlg::onShowHint() {
 void CBaseTemplateDlg::onPlayHint() {
     if (!m_autoPlayOn && !m_game->IsLocated())
         tellNotLocated();
-    if (!m_game->IsLocated() || m_autoPlayOn || !m_stepReady)
+    if (!m_game->IsLocated() || m_autoPlayOn || !stepReady())
         return;
     m_playHintStartTick = desktop().tickCount();
     setModes(m_autoPlayOn, true);
@@ -198,15 +183,7 @@ void CBaseTemplateDlg::onTimer(int id) {
         break;
 
     case TIMER_AUTOPLAY:
-        m_timers.stop(id);
-        if (m_stepReady)
-            autoPlayStep();
-        // A game window that went away ends automatic play (if the step has not already).
-        if (!m_game->IsWindowFound() && m_autoPlayOn)
-            toggleAutoPlay();
-        holdToStop();
-        if (m_autoPlayOn)
-            m_timers.start(id, playPeriod());
+        m_autoPlay.onAutoPlayTimer();
         break;
 
     case TIMER_PLAY_TIME:
@@ -261,20 +238,7 @@ void CBaseTemplateDlg::onTimer(int id) {
         break;
 
     case TIMER_PLAY_WAIT:
-        if (m_game->engineBusy())
-            break;
-        m_timers.stop(id);
-        // The step refreshes the spot rectangles and the pictures; its string is not needed.
-        m_game->Step();
-        if (chosenPointSet(m_game->chosenPoints())) {
-            if (m_autoPlayOn)
-                m_game->PlayActions({ACTION_CHOSEN_POINTS});
-            if (m_playHintMode && m_autoPlayOn)
-                toggleAutoPlay();
-        }
-        m_stepReady = true;
-        if (m_autoPlayOn)
-            m_timers.start(TIMER_AUTOPLAY, playPeriod());
+        m_autoPlay.onPlayWaitTimer();
         break;
 
     default:
@@ -302,29 +266,20 @@ void CBaseTemplateDlg::monitorTick() {
 }
 
 void CBaseTemplateDlg::autoPlayStep() {
-    const std::string actions = m_game->Step();
+    m_autoPlay.autoPlayStep();
+}
+
+void CBaseTemplateDlg::actionsSeen(const std::string& actions) {
     updateStatistics(actions);
     m_display->setActionString(actions);
+}
 
-    const auto offered = [&](std::size_t spot) {
-        return spot < actions.size() && actions[spot] == 'X';
-    };
-    if (!settings().alwaysPlayAgain && (offered(PlayAgainSpot) || offered(GreenButtonSpot))) {
-        toggleAutoPlay();
-        return;
-    }
+void CBaseTemplateDlg::startPlayTimer(PlayTimer timer, std::uint32_t ms) {
+    m_timers.start(timer == PlayTimer::AutoPlay ? TIMER_AUTOPLAY : TIMER_PLAY_WAIT, ms);
+}
 
-    m_stepReady = false;
-    const ActionList answer = m_game->nextMove(actions);
-    if (m_game->engineBusy()) {
-        m_timers.start(TIMER_PLAY_WAIT, EnginePollPeriod);
-        return;
-    }
-    m_stepReady = m_game->PlayActions(answer);
-    // The clicks pumped the event queue: the user may have switched automatic play off meanwhile.
-    if (m_playHintMode && m_autoPlayOn &&
-        (!answer.empty() || desktop().tickCount() - m_playHintStartTick >= PlayHintTimeout))
-        toggleAutoPlay();
+void CBaseTemplateDlg::stopPlayTimer(PlayTimer timer) {
+    m_timers.stop(timer == PlayTimer::AutoPlay ? TIMER_AUTOPLAY : TIMER_PLAY_WAIT);
 }
 
 void CBaseTemplateDlg::holdToStop() {

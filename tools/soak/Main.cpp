@@ -1,14 +1,17 @@
 // spinwright-soak: many hours of automatic play on the simulated desktop, in minutes of real time.
-// The program's own game screen and move engine play the demo game (SimGame) as the main window's
-// automatic-play tick does: one step, the engine's answer, the wait for its worker, the clicks,
-// then the pause of the play speed. The desktop's clock is manual, so the pauses cost nothing.
+// The program's own game screen, move engine and automatic-play tick play the demo game (SimGame):
+// the tick runs on two timers kept here on the simulated desktop's clock, as the main window's run
+// on its own. The desktop's clock is manual, so the pauses cost nothing.
 // Along the way it samples the process's resident memory, the allocator's bytes in use and the open
 // file descriptors; it fails when any of them grows, when the game makes no progress (no screen change and no spin) for too long, or
 // when a screen of the game was never reached.
 //
 //   spinwright-soak [--hours H] [--seed N] [--stuck-minutes M] [--sample-minutes M]
-//                   [--reload-minutes M] [--rss-growth-kb K]
+//                   [--reload-minutes M] [--rss-growth-kb K] [--always-play-again 0|1]
 //
+// With --always-play-again 0 automatic play ends at the first finished game, as the program's does;
+// the run then ends there and passes when that game was finished (the machine's green button or
+// the play-again button offered).
 // Every --reload-minutes the page is loaded afresh, as a player's reload would: back to the door
 // with a new seed, and every fifth time (the first page too) with the coins run out and the free
 // refill due, so that every screen keeps coming back over the hours.
@@ -17,11 +20,14 @@
 // A game that has nothing left but the refill is therefore allowed to wait that long (plus the
 // stuck limit) before it counts as stuck.
 
+#include "game/AutoPlayTick.h"
+#include "game/ScreenAndEngine.h"
 #include "locate/GameScreen.h"
 #include "platform/sim/SimDesktop.h"
 #include "play/Engine.h"
 #include "play/Modes.h"
 #include "play/PlayStateMachine.h"
+#include "play/Spots.h"
 #include "settings/Settings.h"
 #include "tools/soak/SimGame.h"
 
@@ -31,8 +37,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,6 +57,7 @@ struct Options {
     int sampleMinutes = 60;
     int reloadMinutes = 60;
     long rssGrowthKb = 2048;
+    bool alwaysPlayAgain = true;
 };
 
 long residentKb() {
@@ -90,6 +100,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.reloadMinutes = static_cast<int>(number);
         else if (a == "--rss-growth-kb")
             o.rssGrowthKb = static_cast<long>(number);
+        else if (a == "--always-play-again" && number <= 1)
+            o.alwaysPlayAgain = number != 0;
         else
             return false;
     }
@@ -101,16 +113,90 @@ constexpr int BrokeCoins = 50;
 // How long the program waits between visits to the refill entry.
 constexpr std::uint64_t RefillWaitMs = 14'490'000;
 
-bool chosenPointSet(const ChosenPoints& points) {
-    return points.point0.x > -1 && points.point0.y > -1;
-}
-
 // The bytes the allocator hands out now: beside the resident memory it tells a leak (both grow)
 // from pages the allocator keeps for reuse (only the resident memory grows).
 long heapInUseKb() {
     const struct mallinfo2 info = mallinfo2();
     return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
+
+// The two timers of the automatic-play tick on the simulated clock, and the switch. Nobody holds
+// the mouse button here, so the hold-to-stop rule has nothing to do.
+class SoakHost : public AutoPlayHost {
+public:
+    static constexpr std::uint32_t FirstAutoPlayTick = 500;
+
+    SoakHost(SimDesktop& sim, GameScreen& screen) : m_sim(sim), m_screen(screen) {}
+
+    std::function<void(const std::string&)> onActions;
+    std::function<void()> onEngineWait;
+
+    bool autoPlayOn() const override { return m_on; }
+    bool playHintMode() const override { return false; }
+    std::uint32_t playHintStartTick() const override { return 0; }
+    void toggleAutoPlay() override {
+        if (!m_on && !m_screen.Locate())
+            return;
+        m_on = !m_on;
+        setAutoPlayOn(m_on);
+        if (m_on)
+            startPlayTimer(PlayTimer::AutoPlay, FirstAutoPlayTick);
+        else
+            stopPlayTimer(PlayTimer::AutoPlay);
+    }
+    void actionsSeen(const std::string& actions) override {
+        if (onActions)
+            onActions(actions);
+    }
+    void holdToStop() override {}
+    void startPlayTimer(PlayTimer timer, std::uint32_t ms) override {
+        if (timer == PlayTimer::PlayWait && onEngineWait)
+            onEngineWait();
+        m_timers[index(timer)] = Timer{m_sim.tickCount() + ms, ms};
+    }
+    void stopPlayTimer(PlayTimer timer) override { m_timers[index(timer)].reset(); }
+
+    // Moves the clock on to the next timer due and runs its tick (the engine's wait first).
+    // Answers false when no timer runs.
+    bool runNextTimer(AutoPlayTick& tick) {
+        std::optional<PlayTimer> next;
+        for (PlayTimer t : {PlayTimer::PlayWait, PlayTimer::AutoPlay}) {
+            const auto& timer = m_timers[index(t)];
+            if (timer && (!next || static_cast<std::int32_t>(
+                                       timer->due - m_timers[index(*next)]->due) < 0))
+                next = t;
+        }
+        if (!next)
+            return false;
+        Timer& timer = *m_timers[index(*next)];
+        const std::uint32_t now = m_sim.tickCount();
+        if (static_cast<std::int32_t>(timer.due - now) > 0)
+            m_sim.advance(timer.due - now);
+        // A timer goes on ticking until its tick stops it.
+        timer.due = m_sim.tickCount() + timer.period;
+        if (*next == PlayTimer::AutoPlay) {
+            tick.onAutoPlayTimer();
+        } else {
+            // The engine's worker runs on real time.
+            if (engineBusy())
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            tick.onPlayWaitTimer();
+        }
+        return true;
+    }
+
+private:
+    struct Timer {
+        std::uint32_t due;
+        std::uint32_t period;
+    };
+    static std::size_t index(PlayTimer timer) { return timer == PlayTimer::AutoPlay ? 0 : 1; }
+
+    SimDesktop& m_sim;
+    GameScreen& m_screen;
+    bool m_on = false;
+    std::array<std::optional<Timer>, 2> m_timers;
+};
 
 struct Sample {
     double hours;
@@ -127,7 +213,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: spinwright-soak [--hours H] [--seed N] "
                      "[--stuck-minutes M] [--sample-minutes M] [--reload-minutes M] "
-                     "[--rss-growth-kb K]\n");
+                     "[--rss-growth-kb K] [--always-play-again 0|1]\n");
         return 2;
     }
     const auto realStart = std::chrono::steady_clock::now();
@@ -137,9 +223,8 @@ int main(int argc, char** argv) {
     // The rank picture stays in memory: a soak must not write into the user's settings folder.
     setRankImageFile("");
     settings() = defaultSettings();
-    settings().alwaysPlayAgain = true;
+    settings().alwaysPlayAgain = o.alwaysPlayAgain;
     settings().playTime = 6;
-    const std::uint32_t playPeriod = static_cast<std::uint32_t>(settings().playSpeed) * 301u;
 
     // The first page: the coins run out and the refill due.
     soak::SimGame game(sim, o.seed, BrokeCoins, true);
@@ -150,6 +235,9 @@ int main(int argc, char** argv) {
     {
         Engine engine;
         GameScreen screen;
+        ScreenAndEngine core(screen, engine);
+        SoakHost host(sim, screen);
+        AutoPlayTick tick(core, host);
         const std::uint64_t simulatedMs = static_cast<std::uint64_t>(o.hours * 3'600'000.0);
         const std::uint64_t stuckMs = static_cast<std::uint64_t>(o.stuckMinutes) * 60'000u;
         const std::uint64_t sampleMs = static_cast<std::uint64_t>(o.sampleMinutes) * 60'000u;
@@ -174,34 +262,26 @@ int main(int argc, char** argv) {
             game.handleInput();
             advanceClock();
         }
-        setAutoPlayOn(true);
-        sim.advance(500);
-        advanceClock();
-
-        while (elapsed < simulatedMs) {
+        host.onActions = [&](const std::string& actions) {
             ++ticks;
-            const std::string actions = screen.Step();
             lastActions = actions;
             if (!screen.IsLocated()) {
                 ++notLocated;
                 ++notLocatedOn[static_cast<std::size_t>(game.counters().screen)];
             }
-            const ActionList answer = engine.nextMove(actions);
-            if (engineBusy()) {
-                ++engineWaits;
-                while (engineBusy()) {
-                    std::this_thread::sleep_for(std::chrono::microseconds(50));
-                    sim.advance(20);
-                }
-                screen.Step();
-                if (chosenPointSet(chosenPoints()))
-                    screen.PlayActions({ACTION_CHOSEN_POINTS});
-            } else {
-                screen.PlayActions(answer);
-            }
+        };
+        host.onEngineWait = [&] { ++engineWaits; };
+        host.toggleAutoPlay();
+
+        while (elapsed < simulatedMs && host.autoPlayOn()) {
+            const std::int64_t ticksBefore = ticks;
+            if (!host.runNextTimer(tick))
+                break;
             game.handleInput();
-            sim.advance(playPeriod);
             advanceClock();
+            // The checks below run once per step, after its clicks.
+            if (ticks == ticksBefore)
+                continue;
 
             const soak::GameCounters& c = game.counters();
             const std::int64_t progress = c.screenChanges + c.spins;
@@ -231,6 +311,7 @@ int main(int argc, char** argv) {
             }
         }
 
+        const bool stillPlaying = host.autoPlayOn();
         const double realSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
         const soak::GameCounters& c = game.counters();
@@ -248,6 +329,17 @@ int main(int argc, char** argv) {
                     static_cast<long long>(c.spins), static_cast<long long>(c.bonuses),
                     static_cast<long long>(c.refills), c.rank, static_cast<long long>(c.coins),
                     static_cast<long long>(c.tokens));
+        if (!stillPlaying && status == 0) {
+            const bool finishedGame = SpotOffered(lastActions, GreenButtonSpot) ||
+                                      SpotOffered(lastActions, PlayAgainSpot);
+            std::printf("automatic play ended at %.2f h on screen %d, last action string %s%s\n",
+                        static_cast<double>(elapsed) / 3.6e6, game.counters().screen,
+                        lastActions.c_str(), finishedGame ? " (a finished game)" : "");
+            if (o.alwaysPlayAgain || !finishedGame) {
+                std::printf("FAILED: automatic play ended on its own\n");
+                status = 1;
+            }
+        }
         std::printf("screens reached:");
         bool everyScreen = true;
         for (int s = 1; s <= 10; ++s) {
@@ -255,7 +347,8 @@ int main(int argc, char** argv) {
             everyScreen &= c.visits[static_cast<std::size_t>(s)] > 0;
         }
         std::printf("\n");
-        if (!everyScreen && status == 0) {
+        // A run that ends at the first finished game does not get round every screen.
+        if (!everyScreen && status == 0 && stillPlaying) {
             std::printf("FAILED: a screen of the game was never reached\n");
             status = 1;
         }
