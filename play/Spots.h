@@ -13,20 +13,20 @@ namespace spw {
 
 // --- spots -----------------------------------------------------------------------------------
 // Machine screen (7).
-inline constexpr std::size_t RefillEntrySpot = 2;    // crimson-striped button: the refill entry
-inline constexpr std::size_t LowerStakesSpot = 5;    // dark green lower-stakes marker
-inline constexpr std::size_t BetMinusSpot = 6;       // bet minus button
-inline constexpr std::size_t BetPlusSpot = 7;        // bet plus button
-inline constexpr std::size_t GreenButtonSpot = 13;   // green button: the machine offers a game
+inline constexpr std::size_t RefillEntrySpot = 2; // crimson-striped button: the refill entry
+inline constexpr std::size_t LowerStakesSpot = 5; // dark green lower-stakes marker
+inline constexpr std::size_t BetMinusSpot = 6;
+inline constexpr std::size_t BetPlusSpot = 7;
+inline constexpr std::size_t GreenButtonSpot = 13; // green button: the machine offers a game
 // Other screens.
-inline constexpr std::size_t BlueSquareSpot = 0;     // screen 9: blue square button
-inline constexpr std::size_t YellowButtonSpot = 1;   // screen 1: yellow button
-inline constexpr std::size_t GreenBarSpot = 3;       // screen 2: green bar button
-inline constexpr std::size_t RefillButtonSpot = 4;   // screen 3: yellow button
+inline constexpr std::size_t BlueSquareSpot = 0;        // screen 9: blue square button
+inline constexpr std::size_t YellowButtonSpot = 1;      // screen 1: yellow button
+inline constexpr std::size_t GreenBarSpot = 3;          // screen 2: green bar button
+inline constexpr std::size_t RefillButtonSpot = 4;      // screen 3: yellow button
 inline constexpr std::size_t LargeRefillButtonSpot = 8; // screen 3: large yellow button
-inline constexpr std::size_t RankButtonSpot = 15;    // screen 10: yellow button
-inline constexpr std::size_t PlayAgainSpot = 16;     // screen 8: the play-again button
-inline constexpr std::size_t TargetsFlagSpot = 22;   // screen 2: the yellow-green tab (never clicked)
+inline constexpr std::size_t RankButtonSpot = 15;       // screen 10: yellow button
+inline constexpr std::size_t PlayAgainSpot = 16;        // screen 8: the play-again button
+inline constexpr std::size_t TargetsFlagSpot = 22;      // screen 2: a tab, never clicked
 
 // Whether the screen action string offers the action of `spot`.
 inline bool SpotOffered(const std::string& actions, std::size_t spot) {
