@@ -5,11 +5,16 @@
 // the desktop every few seconds, prints progress, and writes summary.txt and timeline.png.
 //
 //   spinwright-demorun --pid PID --out DIR [--minutes N] [--monitor-seconds S]
-//                      [--shot-seconds S] [--play-speed N]
+//                      [--shot-seconds S] [--play-speed N] [--until-all-screens]
+//                      [--browser-start LEFT,TOP,WIDTH,HEIGHT]
 //
-// Exit status: 0 when the program played (spins counted) and every click landed in the game; 1
-// when it did not, or the run could not go on (the report is still written when it can be); 2
-// for bad arguments.
+// --until-all-screens ends play as soon as the game has shown all ten screens (--minutes is then
+// the most it waits); --browser-start is the browser window's inside (screen coordinates) before
+// Spinwright started, for the summary's count of the game's rows and columns out of view then.
+//
+// Exit status: 0 when the program played (spins counted), every click landed in the game and,
+// with --until-all-screens, all ten screens were seen; 1 when not, or the run could not go on
+// (the report is still written when it can be); 2 for bad arguments.
 
 #include "app/BuildInfo.h"
 #include "platform/x11/ClickRecorder.h"
@@ -62,7 +67,19 @@ struct Options {
     double monitorSeconds = 5;
     double shotSeconds = 5;
     int playSpeed = 0;
+    bool untilAllScreens = false;
+    std::optional<Rect> browserStart;
 };
+
+// "LEFT,TOP,WIDTH,HEIGHT" with a positive width and height.
+std::optional<Rect> parseRect(const char* text) {
+    int left = 0, top = 0, width = 0, height = 0, used = 0;
+    if (std::sscanf(text, "%d,%d,%d,%d%n", &left, &top, &width, &height, &used) != 4 ||
+        text[used] != '\0' || width <= 0 || height <= 0 || width > 100000 || height > 100000 ||
+        std::abs(left) > 100000 || std::abs(top) > 100000)
+        return std::nullopt;
+    return Rect{left, top, left + width, top + height};
+}
 
 bool parseNumber(const char* text, double& value) {
     char* end = nullptr;
@@ -74,12 +91,20 @@ std::optional<Options> parseOptions(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--until-all-screens") {
+            o.untilAllScreens = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return std::nullopt;
         const char* v = argv[++i];
         double n = 0;
         if (a == "--out")
             o.out = v;
+        else if (a == "--browser-start") {
+            if (!(o.browserStart = parseRect(v)))
+                return std::nullopt;
+        }
         else if (!parseNumber(v, n))
             return std::nullopt;
         else if (a == "--pid")
@@ -165,6 +190,7 @@ public:
           m_begin(std::chrono::steady_clock::now()) {
         m_record.started = utcNow();
         m_record.playSpeed = options.playSpeed;
+        m_record.browserStart = options.browserStart;
     }
 
     int go() {
@@ -313,11 +339,25 @@ private:
     }
 
     void play() {
-        say("AutoPlay is on; playing for " + clockText(m_options.minutes * 60));
+        say("AutoPlay is on; playing for " + clockText(m_options.minutes * 60) +
+            (m_options.untilAllScreens ? " at most, until all ten screens were seen" : ""));
         const double until = m_record.playStart + m_options.minutes * 60;
         watchUntil(until, "playing");
         if (g_interrupted)
             problem("interrupted before the end of play");
+        else if (m_options.untilAllScreens && allScreensSeen())
+            say("all ten screens seen");
+    }
+
+    bool allScreensSeen() const {
+        bool seen[11] = {};
+        int count = 0;
+        for (const StateSample& s : m_record.states)
+            if (!seen[s.state.screen]) {
+                seen[s.state.screen] = true;
+                ++count;
+            }
+        return count == 10;
     }
 
     // The page's origin measured from the home icon in a grab of the browser window, kept as an
@@ -452,6 +492,8 @@ private:
             }
             if (t >= until)
                 return;
+            if (m_options.untilAllScreens && m_record.playStart > 0 && allScreensSeen())
+                return;
             if (!programRuns()) {
                 problem("Spinwright ended during the run");
                 m_programEnded = true;
@@ -468,6 +510,13 @@ private:
         }
         m_record.end = now();
         sampleProcess();
+        if (m_game != 0) {
+            const Rect inside = m_recorder.insideRect(m_game);
+            if (inside.width() > 0)
+                m_record.browserEnd = inside;
+        }
+        m_record.pageOffset = m_pageOffset;
+        m_record.screen = m_x11.screenSize();
         if (m_record.playStart == 0)
             m_record.playStart = m_record.end;
         if (m_record.monitorStart == 0)
@@ -495,6 +544,11 @@ private:
         }
         if (summary.clicksOutside > 0) {
             std::printf("demo run: %d clicks landed outside the game\n", summary.clicksOutside);
+            return 1;
+        }
+        if (m_options.untilAllScreens && summary.screens.size() < 10) {
+            std::printf("demo run: only %zu of the ten screens were seen\n",
+                        summary.screens.size());
             return 1;
         }
         return 0;
@@ -528,7 +582,8 @@ int main(int argc, char** argv) {
     const auto options = demo::parseOptions(argc, argv);
     if (!options) {
         std::fputs("usage: spinwright-demorun --pid PID --out DIR [--minutes N] "
-                   "[--monitor-seconds S] [--shot-seconds S] [--play-speed N]\n",
+                   "[--monitor-seconds S] [--shot-seconds S] [--play-speed N] "
+                   "[--until-all-screens] [--browser-start LEFT,TOP,WIDTH,HEIGHT]\n",
                    stderr);
         return 2;
     }
