@@ -2,6 +2,8 @@
 # The demo run with Chromium as it starts there (its infobar about the command line pushing the
 # page down) in a window too short for the game: Spinwright fits the window to the game and plays
 # until the game has shown all ten screens, within ten minutes, with no click outside the game.
+# The window is just wide enough for the game's page, so that the portal's home icon lies in the
+# strip along the window's right edge where the program looks for it before it fits the window.
 # The game starts with a refill due and a seed whose first bonuses open all three collecting
 # screens, so that every screen comes within a few minutes.
 #
@@ -10,7 +12,7 @@ set -uo pipefail
 cd "$(dirname "$0")/../.."
 out=${1:?usage: all-screens-fitted.sh OUT_DIR}
 
-scripts/run --demo --browser chromium --window 900x600 --game 'refill=1&seed=588' \
+scripts/run --demo --browser chromium --window 860x600 --game 'refill=1&seed=588' \
   --until-all-screens --minutes 10 --monitor-seconds 3 --play-speed 1 --out "$out"
 status=$?
 summary=$out/summary.txt

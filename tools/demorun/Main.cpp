@@ -282,16 +282,23 @@ private:
         return switchAutoPlayOn();
     }
 
-    // Clicks the AutoPlay button as a person would, and waits for the game to move.
+    // Clicks the AutoPlay button as a person would, and waits for the game to move. The button
+    // turns into STOP once AutoPlay is on; a click the program did not take (the game not located
+    // just then, say while its browser window is being fitted) leaves the button as it was, and a
+    // person would click again.
     bool switchAutoPlayOn() {
-        for (int attempt = 1; attempt <= 3 && !g_interrupted; ++attempt) {
+        for (int attempt = 1; attempt <= 4 && !g_interrupted; ++attempt) {
             const Rect inside = m_recorder.insideRect(m_program);
             if (inside.width() <= 0) {
                 problem("Spinwright's window is gone");
                 return false;
             }
             const GameState before = m_last.value_or(GameState{});
-            const Point target = autoPlayButton(inside);
+            const std::optional<Point> seen = autoPlayPicture(inside);
+            if (!seen)
+                problem("the AutoPlay button was not seen in Spinwright's window; clicking where "
+                        "the skin puts it");
+            const Point target = seen ? *seen : autoPlayInSkin(inside);
             const std::size_t recorded = m_recorder.count();
             MoveMouseTo(target.x, target.y);
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
@@ -306,11 +313,25 @@ private:
                 m_record.playStart = clicked;
             say("clicked AutoPlay at (" + std::to_string(target.x) + ", " +
                 std::to_string(target.y) + ")");
+            bool switched = !seen;
+            for (const double until = now() + 5; !switched && now() < until && !g_interrupted &&
+                                                 !m_programEnded;) {
+                watchUntil(now() + 0.5, "starting");
+                switched = !autoPlayPicture(m_recorder.insideRect(m_program)) ||
+                           (m_last && !(*m_last == before));
+            }
+            if (g_interrupted || m_programEnded)
+                return false;
+            if (!switched) {
+                problem("AutoPlay did not switch on within 5 s of the click (attempt " +
+                        std::to_string(attempt) + ")");
+                continue;
+            }
             const double until = now() + 30;
             while (now() < until && !g_interrupted && !m_programEnded) {
-                watchUntil(now() + 0.5, "starting");
                 if (m_last && !(*m_last == before))
                     return true;
+                watchUntil(now() + 0.5, "starting");
             }
             if (g_interrupted || m_programEnded)
                 return false;
@@ -320,19 +341,24 @@ private:
         return false;
     }
 
-    Point autoPlayButton(const Rect& inside) {
+    // The centre of the AutoPlay button's picture (idle, under the pointer or pressed) in the
+    // program's window, when one shows.
+    std::optional<Point> autoPlayPicture(const Rect& inside) {
         Image grab;
-        if (m_x11.grabScreen({inside.left, inside.top, inside.right - 1, inside.bottom - 1}, grab)) {
-            const ScopedMatchTolerance tolerance(8);
-            for (int id : AutoPlayPictures) {
-                Point centre{-1, -1};
-                const Image* picture = ResourceStore::bitmap(id);
-                if (picture != nullptr && MatchTemplatePartial(grab, *picture, 10, centre))
-                    return {inside.left + centre.x, inside.top + centre.y};
-            }
+        if (inside.width() <= 0 ||
+            !m_x11.grabScreen({inside.left, inside.top, inside.right - 1, inside.bottom - 1}, grab))
+            return std::nullopt;
+        const ScopedMatchTolerance tolerance(8);
+        for (int id : AutoPlayPictures) {
+            Point centre{-1, -1};
+            const Image* picture = ResourceStore::bitmap(id);
+            if (picture != nullptr && MatchTemplatePartial(grab, *picture, 10, centre))
+                return Point{inside.left + centre.x, inside.top + centre.y};
         }
-        problem("the AutoPlay button was not seen in Spinwright's window; clicking where the skin "
-                "puts it");
+        return std::nullopt;
+    }
+
+    Point autoPlayInSkin(const Rect& inside) {
         const Image* skin = ResourceStore::bitmap(SkinBitmap);
         const int skinTop = inside.bottom - (skin != nullptr ? skin->height() : 328);
         return {inside.left + AutoPlayInSkin.x, skinTop + AutoPlayInSkin.y};
