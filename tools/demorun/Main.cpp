@@ -536,12 +536,9 @@ private:
         }
         m_record.end = now();
         sampleProcess();
-        if (m_game != 0) {
-            const Rect inside = m_recorder.insideRect(m_game);
-            if (inside.width() > 0)
-                m_record.browserEnd = inside;
-        }
         m_record.pageOffset = m_pageOffset;
+        if (m_game != 0)
+            recordBrowserEnd();
         m_record.screen = m_x11.screenSize();
         if (m_record.playStart == 0)
             m_record.playStart = m_record.end;
@@ -578,6 +575,28 @@ private:
             return 1;
         }
         return 0;
+    }
+
+    // The browser window's inside at the end, less any shadow it draws around itself (Chromium
+    // under a compositing window manager): the part that shows lies within its outer rectangle.
+    // The same shadow comes off the inside measured at the start, and the page's origin is kept
+    // from the corner of what shows.
+    void recordBrowserEnd() {
+        const Rect inside = m_recorder.insideRect(m_game);
+        const Rect outer = m_x11.windowRect(m_game);
+        const Rect shown{std::max(inside.left, outer.left), std::max(inside.top, outer.top),
+                         std::min(inside.right, outer.right), std::min(inside.bottom, outer.bottom)};
+        if (inside.width() <= 0 || shown.width() <= 0 || shown.height() <= 0)
+            return;
+        m_record.browserEnd = shown;
+        const int left = shown.left - inside.left, top = shown.top - inside.top;
+        const int right = inside.right - shown.right, bottom = inside.bottom - shown.bottom;
+        if (m_record.browserStart) {
+            Rect& start = *m_record.browserStart;
+            start = {start.left + left, start.top + top, start.right - right, start.bottom - bottom};
+        }
+        if (m_record.pageOffset)
+            m_record.pageOffset = Point{m_record.pageOffset->x - left, m_record.pageOffset->y - top};
     }
 
     Options m_options;
