@@ -151,7 +151,8 @@ TEST(DemoReport, CountsTheGameAreasHiddenColumnsAndRows) {
     EXPECT_EQ(s.gameHiddenEnd, (Size{0, 0}));
     const std::string text = summaryText(run, s);
     for (const char* line :
-         {"\npage-origin-in-browser: 0, 160\n", "\nbrowser-inside-start: 900x600 at (0, 0)\n", "\nbrowser-inside-end: 900x760 at (0, 0)\n",
+         {"\npage-origin-in-browser: 0, 160\n", "\nbrowser-inside-start: 900x600 at (0, 0)\n",
+          "\nbrowser-inside-end: 900x760 at (0, 0)\n",
           "\ngame-area-hidden-start: 0 columns, 160 rows\n",
           "\ngame-area-hidden-end: 0 columns, 0 rows\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\nin:\n" << text;

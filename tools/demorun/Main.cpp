@@ -1,8 +1,9 @@
 // spinwright-demorun: watches Spinwright play the demo game on an X11 desktop that scripts/run
-// has set up (Xvfb, openbox, Chromium on the demo page, Spinwright). It switches AutoPlay on with
-// a real click on the program's button, records every click the server sees, follows the game
-// through the browser's title, samples the program's CPU time and memory, keeps a screenshot of
-// the desktop every few seconds, prints progress, and writes summary.txt and timeline.png.
+// has set up (Xvfb, a window manager, a browser on the demo page, Spinwright). It switches
+// AutoPlay on with a real click on the program's button, records every click the server sees,
+// follows the game through the browser's title, samples the program's CPU time and memory, keeps
+// a screenshot of the desktop every few seconds, prints progress, and writes summary.txt and
+// timeline.png.
 //
 //   spinwright-demorun --pid PID --out DIR [--minutes N] [--monitor-seconds S]
 //                      [--shot-seconds S] [--play-speed N] [--until-all-screens]
@@ -26,9 +27,9 @@
 #include "vision/Capture.h"
 #include "vision/TemplateMatch.h"
 
-#include <chrono>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -104,8 +105,7 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         else if (a == "--browser-start") {
             if (!(o.browserStart = parseRect(v)))
                 return std::nullopt;
-        }
-        else if (!parseNumber(v, n))
+        } else if (!parseNumber(v, n))
             return std::nullopt;
         else if (a == "--pid")
             o.pid = static_cast<pid_t>(n);
@@ -146,7 +146,8 @@ std::optional<ProcessSample> readProcess(pid_t pid) {
             stime = std::stoull(field);
     }
     ProcessSample sample;
-    sample.cpuSeconds = static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    sample.cpuSeconds =
+        static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line))
@@ -164,7 +165,8 @@ bool writeFile(const fs::path& path, const void* data, std::size_t size, std::st
     out.close();
     if (out)
         return true;
-    error = "cannot write " + path.string() + (errno != 0 ? ": " + std::string(std::strerror(errno)) : "");
+    error = "cannot write " + path.string() +
+            (errno != 0 ? ": " + std::string(std::strerror(errno)) : "");
     return false;
 }
 
@@ -260,7 +262,8 @@ private:
         if (std::getline(comm, name) && name != "spinwright")
             problem("process " + std::to_string(m_options.pid) + " is \"" + name +
                     "\", not spinwright: its CPU and memory figures are not the program's");
-        if (!waitFor("the browser to show the demo game", 180, [&] { return (m_game = findGame()); }))
+        if (!waitFor("the browser to show the demo game", 180,
+                     [&] { return (m_game = findGame()); }))
             return false;
         if (!waitFor("Spinwright's window", 120, [&] { return (m_program = findProgram()); }))
             return false;
@@ -314,8 +317,8 @@ private:
             say("clicked AutoPlay at (" + std::to_string(target.x) + ", " +
                 std::to_string(target.y) + ")");
             bool switched = !seen;
-            for (const double until = now() + 5; !switched && now() < until && !g_interrupted &&
-                                                 !m_programEnded;) {
+            for (const double until = now() + 5;
+                 !switched && now() < until && !g_interrupted && !m_programEnded;) {
                 watchUntil(now() + 0.5, "starting");
                 switched = !autoPlayPicture(m_recorder.insideRect(m_program)) ||
                            (m_last && !(*m_last == before));
@@ -585,7 +588,8 @@ private:
         const Rect inside = m_recorder.insideRect(m_game);
         const Rect outer = m_x11.windowRect(m_game);
         const Rect shown{std::max(inside.left, outer.left), std::max(inside.top, outer.top),
-                         std::min(inside.right, outer.right), std::min(inside.bottom, outer.bottom)};
+                         std::min(inside.right, outer.right),
+                         std::min(inside.bottom, outer.bottom)};
         if (inside.width() <= 0 || shown.width() <= 0 || shown.height() <= 0)
             return;
         m_record.browserEnd = shown;
@@ -593,10 +597,12 @@ private:
         const int right = inside.right - shown.right, bottom = inside.bottom - shown.bottom;
         if (m_record.browserStart) {
             Rect& start = *m_record.browserStart;
-            start = {start.left + left, start.top + top, start.right - right, start.bottom - bottom};
+            start = {start.left + left, start.top + top, start.right - right,
+                     start.bottom - bottom};
         }
         if (m_record.pageOffset)
-            m_record.pageOffset = Point{m_record.pageOffset->x - left, m_record.pageOffset->y - top};
+            m_record.pageOffset =
+                Point{m_record.pageOffset->x - left, m_record.pageOffset->y - top};
     }
 
     Options m_options;
