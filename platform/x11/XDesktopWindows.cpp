@@ -186,6 +186,20 @@ Rect XDesktop::windowRect(WindowId window) {
     const auto l = lineage(window);
     if (!l || l->topLevel != window)
         return outer;
+    // A window that draws its own frame (Chromium and GTK programs under a compositing window
+    // manager) keeps an invisible shadow around it and says how wide: the shadow shows nothing
+    // and lets clicks through, so the window is what lies inside it.
+    if (const Atom shadowAtom = XInternAtom(display(), "_GTK_FRAME_EXTENTS", True);
+        shadowAtom != None)
+        if (auto shadow = m_connection->longs(window, shadowAtom, XA_CARDINAL, 4);
+            shadow && shadow->size() == 4) {
+            const auto& e = *shadow; // left, right, top, bottom
+            const auto cut = [](unsigned long v) { return static_cast<int>(std::min(v, 4096ul)); };
+            const Rect inner{outer.left + cut(e[0]), outer.top + cut(e[2]),
+                             outer.right - cut(e[1]), outer.bottom - cut(e[3])};
+            if (inner.width() > 0 && inner.height() > 0)
+                outer = inner;
+        }
     // A managed window: the window manager's frame is part of the outer rectangle.
     if (auto extents = m_connection->longs(window, atom(AtomId::NetFrameExtents), XA_CARDINAL, 4);
         extents && extents->size() == 4) {

@@ -117,6 +117,69 @@ TEST(DemoReport, LongRunsGiveTheMemoryAtTenMinutesAndShortOnesNoFiguresTheyLack)
     EXPECT_FALSE(drawTimeline(empty, none).empty());
 }
 
+// The game's area out of view: below a short window's inside, past its right edge, off the
+// screen; counted against whichever edge cuts more.
+TEST(DemoReport, CountsTheGameAreasHiddenColumnsAndRows) {
+    struct Case {
+        const char* what;
+        Rect inside;
+        Point pageOffset;
+        Size hidden;
+    };
+    const Size screen{1280, 1024};
+    const Case cases[] = {
+        {"whole in view", {0, 0, 900, 760}, {0, 133}, {0, 0}},
+        {"a short window and an infobar", {0, 0, 900, 600}, {0, 160}, {0, 160}},
+        {"a narrow window", {10, 20, 810, 900}, {0, 100}, {48, 0}},
+        {"past the screen's bottom", {0, 500, 900, 1260}, {0, 100}, {0, 176}},
+        {"past the screen's left edge", {-200, 0, 700, 760}, {0, 100}, {200, 0}},
+        {"nothing of it in view", {0, 0, 900, 100}, {0, 133}, {0, 600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(hiddenGameArea(c.inside, c.pageOffset, screen), c.hidden);
+    }
+
+    // The summary says so for the window before Spinwright started and at the end.
+    RunRecord run = recordedRun(2);
+    run.screen = screen;
+    run.pageOffset = Point{0, 160};
+    run.browserStart = Rect{0, 0, 900, 600};
+    run.browserEnd = Rect{0, 0, 900, 760};
+    const Summary s = summarise(run);
+    EXPECT_EQ(s.gameHiddenStart, (Size{0, 160}));
+    EXPECT_EQ(s.gameHiddenEnd, (Size{0, 0}));
+    const std::string text = summaryText(run, s);
+    for (const char* line :
+         {"\npage-origin-in-browser: 0, 160\n", "\nbrowser-inside-start: 900x600 at (0, 0)\n",
+          "\nbrowser-inside-end: 900x760 at (0, 0)\n",
+          "\ngame-area-hidden-start: 0 columns, 160 rows\n",
+          "\ngame-area-hidden-end: 0 columns, 0 rows\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\nin:\n" << text;
+
+    // Without the page's origin nothing is counted.
+    run.pageOffset.reset();
+    EXPECT_EQ(summaryText(run, summarise(run)).find("game-area-hidden"), std::string::npos);
+}
+
+// The time from AutoPlay to the first sight of the tenth screen, screens seen while monitoring
+// included; none while a screen is missing.
+TEST(DemoReport, SaysWhenAllTenScreensHadBeenSeen) {
+    RunRecord run = recordedRun(3);
+    EXPECT_FALSE(summarise(run).allScreensSeconds);
+    const int rest[] = {3, 4, 5, 8, 10, 6, 2};
+    double t = 40;
+    for (int screen : rest)
+        run.states.push_back({t += 10, {screen, 10400, 200, 0, 3}});
+    run.states.push_back({t + 5, {7, 10400, 200, 0, 4}});
+    const Summary s = summarise(run);
+    ASSERT_EQ(s.screens.size(), 10u);
+    ASSERT_TRUE(s.allScreensSeconds);
+    EXPECT_NEAR(*s.allScreensSeconds, 110 - run.playStart, 1e-9);
+    EXPECT_NE(summaryText(run, s).find("\nall-screens-seen-after-seconds: 95.0\n"),
+              std::string::npos);
+}
+
 bool strayRed(Pixel p) { return pixelRed(p) > 200 && pixelGreen(p) < 60 && pixelBlue(p) < 60; }
 
 TEST(DemoReport, TimelineShowsScreensAsBandsAndStrayClicksInRed) {

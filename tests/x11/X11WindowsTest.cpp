@@ -3,6 +3,8 @@
 
 #include "tests/x11/WindowManagerFixture.h"
 
+#include <X11/Xatom.h>
+
 namespace spw {
 namespace {
 
@@ -156,6 +158,27 @@ TEST_F(WithWindowManager, ResizesSoThatTheOuterSizeIsTheOneAsked) {
     EXPECT_EQ(after.left, before.left);
     EXPECT_EQ(after.top, before.top);
     EXPECT_FALSE(m_desktop->resizeWindow(w, 0, 480));
+}
+
+// A window that draws its own frame with an invisible shadow around it (Chromium under a
+// compositing window manager) is the part inside the shadow: measured, resized and moved so.
+TEST_F(WithWindowManager, AClientDrawnShadowIsNotPartOfTheWindow) {
+    const Window w = create({100, 100, 500, 400});
+    ASSERT_NE(w, None);
+    const Rect plain = m_desktop->windowRect(w);
+    const unsigned long shadow[4] = {16, 16, 10, 32}; // left, right, top, bottom
+    XChangeProperty(m_client->display(), w, m_client->atom("_GTK_FRAME_EXTENTS"), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(shadow), 4);
+    XSync(m_client->display(), False);
+    EXPECT_EQ(m_desktop->windowRect(w),
+              (Rect{plain.left + 16, plain.top + 10, plain.right - 16, plain.bottom - 32}));
+
+    ASSERT_TRUE(m_desktop->resizeWindow(w, 640, 480));
+    ASSERT_TRUE(m_desktop->moveWindow(w, {50, 60}));
+    EXPECT_EQ(m_desktop->windowRect(w), (Rect{50, 60, 690, 540}));
+    // Measured independently: the window manager's frame holds the shadow too.
+    const Rect frame = m_client->frameRect(w);
+    EXPECT_EQ(frame, (Rect{50 - 16, 60 - 10, 690 + 16, 540 + 32}));
 }
 
 TEST_F(WithWindowManager, ADestroyedWindowAnswersAsGone) {

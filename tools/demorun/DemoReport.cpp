@@ -178,6 +178,17 @@ std::string clockText(double seconds) {
     return out;
 }
 
+Size hiddenGameArea(const Rect& inside, Point pageOffset, Size screen) {
+    const int left = inside.left + pageOffset.x, top = inside.top + pageOffset.y;
+    const int right = left + GameAreaSize.width, bottom = top + GameAreaSize.height;
+    const int seenWidth = std::min({right, inside.right, screen.width}) -
+                          std::max({left, inside.left, 0});
+    const int seenHeight = std::min({bottom, inside.bottom, screen.height}) -
+                           std::max({top, inside.top, 0});
+    return {GameAreaSize.width - std::clamp(seenWidth, 0, GameAreaSize.width),
+            GameAreaSize.height - std::clamp(seenHeight, 0, GameAreaSize.height)};
+}
+
 Summary summarise(const RunRecord& run) {
     Summary s;
     if (const GameState* start = stateAt(run.states, run.playStart)) {
@@ -188,6 +199,8 @@ Summary summarise(const RunRecord& run) {
     for (const StateSample& sample : run.states) {
         addOnce(s.screens, sample.state.screen);
         addOnce(s.betLevels, sample.state.bet);
+        if (s.screens.size() == 10 && !s.allScreensSeconds)
+            s.allScreensSeconds = std::max(sample.seconds - run.playStart, 0.0);
     }
     for (const ClickEvent& click : run.clicks) {
         if (click.own)
@@ -208,6 +221,10 @@ Summary summarise(const RunRecord& run) {
             s.rssKbAt10Min = p->rssKb;
     for (const ProcessSample& p : run.process)
         s.rssKbMax = std::max(s.rssKbMax.value_or(0), p.rssKb);
+    if (run.pageOffset && run.browserStart)
+        s.gameHiddenStart = hiddenGameArea(*run.browserStart, *run.pageOffset, run.screen);
+    if (run.pageOffset && run.browserEnd)
+        s.gameHiddenEnd = hiddenGameArea(*run.browserEnd, *run.pageOffset, run.screen);
     return s;
 }
 
@@ -233,6 +250,8 @@ std::string summaryText(const RunRecord& run, const Summary& s) {
     }
     out << "bet-levels: " << list(s.betLevels) << "\n";
     out << "screens-seen: " << list(s.screens) << "\n";
+    if (s.allScreensSeconds)
+        out << "all-screens-seen-after-seconds: " << fixed1(*s.allScreensSeconds) << "\n";
     out << "clicks: " << s.clicks << "\n";
     out << "clicks-outside-game: " << s.clicksOutside << "\n";
     if (s.cpuMonitoringPercent)
@@ -245,6 +264,24 @@ std::string summaryText(const RunRecord& run, const Summary& s) {
         out << "rss-kb-at-10-min: " << *s.rssKbAt10Min << "\n";
     if (s.rssKbMax)
         out << "rss-kb-max: " << *s.rssKbMax << "\n";
+    auto window = [](const Rect& r) {
+        return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at (" +
+               std::to_string(r.left) + ", " + std::to_string(r.top) + ")";
+    };
+    auto hidden = [](const Size& h) {
+        return std::to_string(h.width) + " columns, " + std::to_string(h.height) + " rows";
+    };
+    if (run.pageOffset)
+        out << "page-origin-in-browser: " << run.pageOffset->x << ", " << run.pageOffset->y
+            << "\n";
+    if (run.browserStart)
+        out << "browser-inside-start: " << window(*run.browserStart) << "\n";
+    if (run.browserEnd)
+        out << "browser-inside-end: " << window(*run.browserEnd) << "\n";
+    if (s.gameHiddenStart)
+        out << "game-area-hidden-start: " << hidden(*s.gameHiddenStart) << "\n";
+    if (s.gameHiddenEnd)
+        out << "game-area-hidden-end: " << hidden(*s.gameHiddenEnd) << "\n";
     out << "screenshots: " << run.screenshots << "\n";
     if (s.clicksOutside > 0) {
         out << "\nClicks outside the game:\n";

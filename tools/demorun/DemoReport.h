@@ -56,7 +56,17 @@ struct RunRecord {
     std::vector<ClickEvent> clicks;
     int screenshots = 0;
     std::vector<std::string> problems; // anything that went wrong, one line each
+    // The browser window's inside (screen coordinates) before Spinwright started and at the end,
+    // the page's origin in that inside as last measured, and the screen: together they say how
+    // much of the game's area was out of view before and after.
+    std::optional<Rect> browserStart;
+    std::optional<Rect> browserEnd;
+    std::optional<Point> pageOffset;
+    Size screen;
 };
+
+// The game's page area, 848 x 600 pixels from the page's origin.
+constexpr Size GameAreaSize{848, 600};
 
 struct Summary {
     long long spins = 0;
@@ -64,6 +74,7 @@ struct Summary {
     std::optional<long long> coinsEnd;
     std::vector<int> betLevels;  // in the order first seen
     std::vector<int> screens;    // in the order first seen
+    std::optional<double> allScreensSeconds; // play until the tenth screen was first seen
     int clicks = 0;              // the program's clicks, the run's own left out
     int clicksOutside = 0;
     std::optional<double> cpuMonitoringPercent; // share of one core
@@ -71,7 +82,15 @@ struct Summary {
     std::optional<long long> rssKbAt1Min;  // one minute into play
     std::optional<long long> rssKbAt10Min; // ten minutes into play
     std::optional<long long> rssKbMax;
+    // Columns and rows of the game's area out of view (outside the browser window's inside or
+    // the screen) before Spinwright started and at the end.
+    std::optional<Size> gameHiddenStart;
+    std::optional<Size> gameHiddenEnd;
 };
+
+// Columns and rows of the game's area that the window's inside (screen coordinates) or the
+// screen cut off, with the page's origin at `pageOffset` in the inside.
+Size hiddenGameArea(const Rect& inside, Point pageOffset, Size screen);
 
 Summary summarise(const RunRecord& run);
 std::string summaryText(const RunRecord& run, const Summary& summary);

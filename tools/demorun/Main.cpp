@@ -1,15 +1,21 @@
 // spinwright-demorun: watches Spinwright play the demo game on an X11 desktop that scripts/run
-// has set up (Xvfb, openbox, Chromium on the demo page, Spinwright). It switches AutoPlay on with
-// a real click on the program's button, records every click the server sees, follows the game
-// through the browser's title, samples the program's CPU time and memory, keeps a screenshot of
-// the desktop every few seconds, prints progress, and writes summary.txt and timeline.png.
+// has set up (Xvfb, a window manager, a browser on the demo page, Spinwright). It switches
+// AutoPlay on with a real click on the program's button, records every click the server sees,
+// follows the game through the browser's title, samples the program's CPU time and memory, keeps
+// a screenshot of the desktop every few seconds, prints progress, and writes summary.txt and
+// timeline.png.
 //
 //   spinwright-demorun --pid PID --out DIR [--minutes N] [--monitor-seconds S]
-//                      [--shot-seconds S] [--play-speed N]
+//                      [--shot-seconds S] [--play-speed N] [--until-all-screens]
+//                      [--browser-start LEFT,TOP,WIDTH,HEIGHT]
 //
-// Exit status: 0 when the program played (spins counted) and every click landed in the game; 1
-// when it did not, or the run could not go on (the report is still written when it can be); 2
-// for bad arguments.
+// --until-all-screens ends play as soon as the game has shown all ten screens (--minutes is then
+// the most it waits); --browser-start is the browser window's inside (screen coordinates) before
+// Spinwright started, for the summary's count of the game's rows and columns out of view then.
+//
+// Exit status: 0 when the program played (spins counted), every click landed in the game and,
+// with --until-all-screens, all ten screens were seen; 1 when not, or the run could not go on
+// (the report is still written when it can be); 2 for bad arguments.
 
 #include "app/BuildInfo.h"
 #include "platform/x11/ClickRecorder.h"
@@ -21,9 +27,9 @@
 #include "vision/Capture.h"
 #include "vision/TemplateMatch.h"
 
-#include <chrono>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -62,7 +68,19 @@ struct Options {
     double monitorSeconds = 5;
     double shotSeconds = 5;
     int playSpeed = 0;
+    bool untilAllScreens = false;
+    std::optional<Rect> browserStart;
 };
+
+// "LEFT,TOP,WIDTH,HEIGHT" with a positive width and height.
+std::optional<Rect> parseRect(const char* text) {
+    int left = 0, top = 0, width = 0, height = 0, used = 0;
+    if (std::sscanf(text, "%d,%d,%d,%d%n", &left, &top, &width, &height, &used) != 4 ||
+        text[used] != '\0' || width <= 0 || height <= 0 || width > 100000 || height > 100000 ||
+        std::abs(left) > 100000 || std::abs(top) > 100000)
+        return std::nullopt;
+    return Rect{left, top, left + width, top + height};
+}
 
 bool parseNumber(const char* text, double& value) {
     char* end = nullptr;
@@ -74,13 +92,20 @@ std::optional<Options> parseOptions(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--until-all-screens") {
+            o.untilAllScreens = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return std::nullopt;
         const char* v = argv[++i];
         double n = 0;
         if (a == "--out")
             o.out = v;
-        else if (!parseNumber(v, n))
+        else if (a == "--browser-start") {
+            if (!(o.browserStart = parseRect(v)))
+                return std::nullopt;
+        } else if (!parseNumber(v, n))
             return std::nullopt;
         else if (a == "--pid")
             o.pid = static_cast<pid_t>(n);
@@ -121,7 +146,8 @@ std::optional<ProcessSample> readProcess(pid_t pid) {
             stime = std::stoull(field);
     }
     ProcessSample sample;
-    sample.cpuSeconds = static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    sample.cpuSeconds =
+        static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line))
@@ -139,7 +165,8 @@ bool writeFile(const fs::path& path, const void* data, std::size_t size, std::st
     out.close();
     if (out)
         return true;
-    error = "cannot write " + path.string() + (errno != 0 ? ": " + std::string(std::strerror(errno)) : "");
+    error = "cannot write " + path.string() +
+            (errno != 0 ? ": " + std::string(std::strerror(errno)) : "");
     return false;
 }
 
@@ -165,6 +192,7 @@ public:
           m_begin(std::chrono::steady_clock::now()) {
         m_record.started = utcNow();
         m_record.playSpeed = options.playSpeed;
+        m_record.browserStart = options.browserStart;
     }
 
     int go() {
@@ -234,7 +262,8 @@ private:
         if (std::getline(comm, name) && name != "spinwright")
             problem("process " + std::to_string(m_options.pid) + " is \"" + name +
                     "\", not spinwright: its CPU and memory figures are not the program's");
-        if (!waitFor("the browser to show the demo game", 180, [&] { return (m_game = findGame()); }))
+        if (!waitFor("the browser to show the demo game", 180,
+                     [&] { return (m_game = findGame()); }))
             return false;
         if (!waitFor("Spinwright's window", 120, [&] { return (m_program = findProgram()); }))
             return false;
@@ -256,16 +285,23 @@ private:
         return switchAutoPlayOn();
     }
 
-    // Clicks the AutoPlay button as a person would, and waits for the game to move.
+    // Clicks the AutoPlay button as a person would, and waits for the game to move. The button
+    // turns into STOP once AutoPlay is on; a click the program did not take (the game not located
+    // just then, say while its browser window is being fitted) leaves the button as it was, and a
+    // person would click again.
     bool switchAutoPlayOn() {
-        for (int attempt = 1; attempt <= 3 && !g_interrupted; ++attempt) {
+        for (int attempt = 1; attempt <= 4 && !g_interrupted; ++attempt) {
             const Rect inside = m_recorder.insideRect(m_program);
             if (inside.width() <= 0) {
                 problem("Spinwright's window is gone");
                 return false;
             }
             const GameState before = m_last.value_or(GameState{});
-            const Point target = autoPlayButton(inside);
+            const std::optional<Point> seen = autoPlayPicture(inside);
+            if (!seen)
+                problem("the AutoPlay button was not seen in Spinwright's window; clicking where "
+                        "the skin puts it");
+            const Point target = seen ? *seen : autoPlayInSkin(inside);
             const std::size_t recorded = m_recorder.count();
             MoveMouseTo(target.x, target.y);
             std::this_thread::sleep_for(std::chrono::milliseconds(120));
@@ -280,11 +316,25 @@ private:
                 m_record.playStart = clicked;
             say("clicked AutoPlay at (" + std::to_string(target.x) + ", " +
                 std::to_string(target.y) + ")");
+            bool switched = !seen;
+            for (const double until = now() + 5;
+                 !switched && now() < until && !g_interrupted && !m_programEnded;) {
+                watchUntil(now() + 0.5, "starting");
+                switched = !autoPlayPicture(m_recorder.insideRect(m_program)) ||
+                           (m_last && !(*m_last == before));
+            }
+            if (g_interrupted || m_programEnded)
+                return false;
+            if (!switched) {
+                problem("AutoPlay did not switch on within 5 s of the click (attempt " +
+                        std::to_string(attempt) + ")");
+                continue;
+            }
             const double until = now() + 30;
             while (now() < until && !g_interrupted && !m_programEnded) {
-                watchUntil(now() + 0.5, "starting");
                 if (m_last && !(*m_last == before))
                     return true;
+                watchUntil(now() + 0.5, "starting");
             }
             if (g_interrupted || m_programEnded)
                 return false;
@@ -294,30 +344,49 @@ private:
         return false;
     }
 
-    Point autoPlayButton(const Rect& inside) {
+    // The centre of the AutoPlay button's picture (idle, under the pointer or pressed) in the
+    // program's window, when one shows.
+    std::optional<Point> autoPlayPicture(const Rect& inside) {
         Image grab;
-        if (m_x11.grabScreen({inside.left, inside.top, inside.right - 1, inside.bottom - 1}, grab)) {
-            const ScopedMatchTolerance tolerance(8);
-            for (int id : AutoPlayPictures) {
-                Point centre{-1, -1};
-                const Image* picture = ResourceStore::bitmap(id);
-                if (picture != nullptr && MatchTemplatePartial(grab, *picture, 10, centre))
-                    return {inside.left + centre.x, inside.top + centre.y};
-            }
+        if (inside.width() <= 0 ||
+            !m_x11.grabScreen({inside.left, inside.top, inside.right - 1, inside.bottom - 1}, grab))
+            return std::nullopt;
+        const ScopedMatchTolerance tolerance(8);
+        for (int id : AutoPlayPictures) {
+            Point centre{-1, -1};
+            const Image* picture = ResourceStore::bitmap(id);
+            if (picture != nullptr && MatchTemplatePartial(grab, *picture, 10, centre))
+                return Point{inside.left + centre.x, inside.top + centre.y};
         }
-        problem("the AutoPlay button was not seen in Spinwright's window; clicking where the skin "
-                "puts it");
+        return std::nullopt;
+    }
+
+    Point autoPlayInSkin(const Rect& inside) {
         const Image* skin = ResourceStore::bitmap(SkinBitmap);
         const int skinTop = inside.bottom - (skin != nullptr ? skin->height() : 328);
         return {inside.left + AutoPlayInSkin.x, skinTop + AutoPlayInSkin.y};
     }
 
     void play() {
-        say("AutoPlay is on; playing for " + clockText(m_options.minutes * 60));
+        say("AutoPlay is on; playing for " + clockText(m_options.minutes * 60) +
+            (m_options.untilAllScreens ? " at most, until all ten screens were seen" : ""));
         const double until = m_record.playStart + m_options.minutes * 60;
         watchUntil(until, "playing");
         if (g_interrupted)
             problem("interrupted before the end of play");
+        else if (m_options.untilAllScreens && allScreensSeen())
+            say("all ten screens seen");
+    }
+
+    bool allScreensSeen() const {
+        bool seen[11] = {};
+        int count = 0;
+        for (const StateSample& s : m_record.states)
+            if (!seen[s.state.screen]) {
+                seen[s.state.screen] = true;
+                ++count;
+            }
+        return count == 10;
     }
 
     // The page's origin measured from the home icon in a grab of the browser window, kept as an
@@ -452,6 +521,8 @@ private:
             }
             if (t >= until)
                 return;
+            if (m_options.untilAllScreens && m_record.playStart > 0 && allScreensSeen())
+                return;
             if (!programRuns()) {
                 problem("Spinwright ended during the run");
                 m_programEnded = true;
@@ -468,6 +539,10 @@ private:
         }
         m_record.end = now();
         sampleProcess();
+        m_record.pageOffset = m_pageOffset;
+        if (m_game != 0)
+            recordBrowserEnd();
+        m_record.screen = m_x11.screenSize();
         if (m_record.playStart == 0)
             m_record.playStart = m_record.end;
         if (m_record.monitorStart == 0)
@@ -497,7 +572,37 @@ private:
             std::printf("demo run: %d clicks landed outside the game\n", summary.clicksOutside);
             return 1;
         }
+        if (m_options.untilAllScreens && summary.screens.size() < 10) {
+            std::printf("demo run: only %zu of the ten screens were seen\n",
+                        summary.screens.size());
+            return 1;
+        }
         return 0;
+    }
+
+    // The browser window's inside at the end, less any shadow it draws around itself (Chromium
+    // under a compositing window manager): the part that shows lies within its outer rectangle.
+    // The same shadow comes off the inside measured at the start, and the page's origin is kept
+    // from the corner of what shows.
+    void recordBrowserEnd() {
+        const Rect inside = m_recorder.insideRect(m_game);
+        const Rect outer = m_x11.windowRect(m_game);
+        const Rect shown{std::max(inside.left, outer.left), std::max(inside.top, outer.top),
+                         std::min(inside.right, outer.right),
+                         std::min(inside.bottom, outer.bottom)};
+        if (inside.width() <= 0 || shown.width() <= 0 || shown.height() <= 0)
+            return;
+        m_record.browserEnd = shown;
+        const int left = shown.left - inside.left, top = shown.top - inside.top;
+        const int right = inside.right - shown.right, bottom = inside.bottom - shown.bottom;
+        if (m_record.browserStart) {
+            Rect& start = *m_record.browserStart;
+            start = {start.left + left, start.top + top, start.right - right,
+                     start.bottom - bottom};
+        }
+        if (m_record.pageOffset)
+            m_record.pageOffset =
+                Point{m_record.pageOffset->x - left, m_record.pageOffset->y - top};
     }
 
     Options m_options;
@@ -528,7 +633,8 @@ int main(int argc, char** argv) {
     const auto options = demo::parseOptions(argc, argv);
     if (!options) {
         std::fputs("usage: spinwright-demorun --pid PID --out DIR [--minutes N] "
-                   "[--monitor-seconds S] [--shot-seconds S] [--play-speed N]\n",
+                   "[--monitor-seconds S] [--shot-seconds S] [--play-speed N] "
+                   "[--until-all-screens] [--browser-start LEFT,TOP,WIDTH,HEIGHT]\n",
                    stderr);
         return 2;
     }
