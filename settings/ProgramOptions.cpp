@@ -99,6 +99,7 @@ CProgramOptions::CProgramOptions(QWidget* parent, std::string settingsPath)
         "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
         "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
     build();
+    nameControls();
 
     m_speedSlider->setRange(1, 10);
     m_speedSlider->setTickPosition(QSlider::TicksBothSides);
@@ -120,6 +121,31 @@ CProgramOptions::CProgramOptions(QWidget* parent, std::string settingsPath)
 }
 
 CProgramOptions::~CProgramOptions() = default;
+
+void CProgramOptions::nameControls() {
+    m_alwaysOnTop->setObjectName(QStringLiteral("alwaysOnTop"));
+    m_alwaysHint->setObjectName(QStringLiteral("alwaysHint"));
+    m_minimizeToTray->setObjectName(QStringLiteral("minimizeToTray"));
+    m_alwaysPlayAgain->setObjectName(QStringLiteral("alwaysPlayAgain"));
+    m_playTimeList->setObjectName(QStringLiteral("playTimeList"));
+    m_playSound->setObjectName(QStringLiteral("playSoundOnStart"));
+    m_soundFile->setObjectName(QStringLiteral("soundFileField"));
+    m_playButton->setObjectName(QStringLiteral("playButton"));
+    m_browseButton->setObjectName(QStringLiteral("browseButton"));
+    m_useAll->setObjectName(QStringLiteral("useAllRadio"));
+    m_reserve->setObjectName(QStringLiteral("reserveRadio"));
+    m_speedGroup->setObjectName(QStringLiteral("speedGroup"));
+    m_speedSlider->setObjectName(QStringLiteral("speedSlider"));
+    m_betList->setObjectName(QStringLiteral("betList"));
+    m_choiceList->setObjectName(QStringLiteral("choiceList"));
+    m_refill->setObjectName(QStringLiteral("refillBucket"));
+    m_lowerStakes->setObjectName(QStringLiteral("lowerStakes"));
+    m_stockpile->setObjectName(QStringLiteral("stockpileMode"));
+    m_rankList->setObjectName(QStringLiteral("rankList"));
+    m_ok->setObjectName(QStringLiteral("okButton"));
+    m_default->setObjectName(QStringLiteral("defaultButton"));
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+}
 
 void CProgramOptions::build() {
     setFixedSize(dialogUnitsX(214), dialogUnitsY(254));
