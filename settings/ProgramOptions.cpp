@@ -149,7 +149,17 @@ void CProgramOptions::nameControls() {
 
 void CProgramOptions::build() {
     setFixedSize(dialogUnitsX(214), dialogUnitsY(254));
+    // The controls are made in the template's order, which is also the order of the Tab key.
+    buildUpperGroups();
+    buildLowerGroups();
+    m_ok = place(new QPushButton(QStringLiteral("OK"), this), 23, 228, 50, 14);
+    m_ok->setDefault(true);
+    m_default = place(new QPushButton(QStringLiteral("Default"), this), 83, 228, 50, 14);
+    m_cancel = place(new QPushButton(QStringLiteral("Cancel"), this), 143, 228, 50, 14);
+}
 
+// General, Auto play, Sound and the hidden reserve choice.
+void CProgramOptions::buildUpperGroups() {
     place(new QGroupBox(QStringLiteral("General"), this), 7, 7, 83, 43);
     m_alwaysOnTop = place(new QCheckBox(QStringLiteral("Always on top"), this), 13, 16, 66, 10);
     m_alwaysHint = place(new QCheckBox(QStringLiteral("Always hint"), this), 13, 27, 66, 10);
@@ -181,7 +191,10 @@ void CProgramOptions::build() {
     m_reserve = place(new QRadioButton(QStringLiteral("reserve"), this), 173, 60, 8, 8);
     m_useAll->hide();
     m_reserve->hide();
+}
 
+// Play Speed, Betting, Play options and the hidden play mode.
+void CProgramOptions::buildLowerGroups() {
     m_speedGroup = place(new QGroupBox(QStringLiteral("Play Speed"), this), 7, 95, 198, 28);
     m_speedSlider = place(new QSlider(Qt::Horizontal, this), 37, 104, 140, 14);
     place(new QLabel(QStringLiteral("fast"), this), 21, 108, 14, 8);
@@ -211,11 +224,6 @@ void CProgramOptions::build() {
     m_rankList = new QComboBox(this);
     m_rankList->addItems(rankItems());
     place(m_rankList, 182, 213, 16, 12)->hide();
-
-    m_ok = place(new QPushButton(QStringLiteral("OK"), this), 23, 228, 50, 14);
-    m_ok->setDefault(true);
-    m_default = place(new QPushButton(QStringLiteral("Default"), this), 83, 228, 50, 14);
-    m_cancel = place(new QPushButton(QStringLiteral("Cancel"), this), 143, 228, 50, 14);
 }
 
 QString CProgramOptions::speedCaption() const {

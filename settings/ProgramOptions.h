@@ -53,6 +53,8 @@ public:
 
 private:
     void build();
+    void buildUpperGroups();
+    void buildLowerGroups();
     // Object names for the controls, by their roles (tests find them by these).
     void nameControls();
 
