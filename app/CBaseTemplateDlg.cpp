@@ -318,10 +318,6 @@ void CBaseTemplateDlg::restoreFromTray() {
         m_tray->hide();
 }
 
-bool CBaseTemplateDlg::trayIconShown() const {
-    return m_tray && m_tray->isVisible();
-}
-
 void CBaseTemplateDlg::changeEvent(QEvent* event) {
     CSkinDialog::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized() && settings().minimizeToTray &&

@@ -81,7 +81,6 @@ public:
     // Tray icon events of icon `iconId` (the program's is 1).
     int onTrayMessage(int iconId, QSystemTrayIcon::ActivationReason reason);
     void restoreFromTray();
-    bool trayIconShown() const;
 
     // --- timers and play modes ----------------------------------------------------------------
     void toggleAutoPlay() override;
@@ -117,8 +116,6 @@ public:
     WindowTimers& timers() { return m_timers; }
     TandemDisplay& display() { return *m_display; }
     PlayCore& game() { return *m_game; }
-    QMenuBar* menuBar() const { return m_menuBar; }
-    QMenu* trayMenu() const { return m_trayMenu; }
 
     // Escape: the window ends at once, without the close handling.
     void reject() override;

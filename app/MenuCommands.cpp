@@ -16,6 +16,7 @@ namespace spw {
 
 void CBaseTemplateDlg::buildMenus() {
     m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("menuBar"));
     // The menu bar belongs to the window, also on desktops that would move it elsewhere.
     m_menuBar->setNativeMenuBar(false);
 
@@ -37,6 +38,7 @@ void CBaseTemplateDlg::buildMenus() {
     setMenuBar(m_menuBar);
 
     m_trayMenu = new QMenu(this);
+    m_trayMenu->setObjectName(QStringLiteral("trayMenu"));
     m_trayMenu->addAction(QStringLiteral("Restore"), this, [this] { restoreFromTray(); });
     m_trayMenu->addSeparator();
     m_trayMenu->addAction(QStringLiteral("Options"), this, [this] { onOptions(); });

@@ -20,7 +20,6 @@ public:
     bool coinsArmed() const { return m_coinsArmed; }
     int coinBaseline() const { return m_coinBaseline; }
     int spinCount() const { return m_spinCount; }
-    int coinTotal() const { return m_coinTotal; }
 
     std::string spinsText() const;
     std::string coinsText() const;

@@ -99,6 +99,7 @@ BugReportDialog::BugReportDialog(std::string origin, std::string folder, QWidget
     intro->setWordWrap(true);
     layout->addWidget(intro);
     m_report = new QPlainTextEdit(this);
+    m_report->setObjectName(QStringLiteral("reportField"));
     layout->addWidget(m_report, 1);
     layout->addWidget(
         new QLabel(QStringLiteral("Your e-mail address, if we may ask you more:"), this));
@@ -111,6 +112,7 @@ BugReportDialog::BugReportDialog(std::string origin, std::string folder, QWidget
 
     auto* buttons = new QDialogButtonBox(this);
     m_send = buttons->addButton(QStringLiteral("Save report"), QDialogButtonBox::AcceptRole);
+    m_send->setObjectName(QStringLiteral("sendButton"));
     m_close = buttons->addButton(QDialogButtonBox::Cancel);
     layout->addWidget(buttons);
     connect(m_send, &QPushButton::clicked, this, [this] { onSend(); });

@@ -53,9 +53,6 @@ public:
     BugReportDialog(std::string origin, std::string folder, QWidget* owner = nullptr);
     ~BugReportDialog() override;
 
-    QPlainTextEdit* reportField() const { return m_report; }
-    QLineEdit* contactField() const { return m_contact; }
-    QPushButton* sendButton() const { return m_send; }
     // Where the report was saved; empty until then.
     const std::string& savedPath() const { return m_savedPath; }
     QString statusText() const;

@@ -40,7 +40,6 @@ public:
     // and a one-line reason naming the file otherwise.
     bool open(const std::string& path, std::uint64_t maxBytes, std::string& error);
 
-    bool isOpen() const { return m_fd >= 0; }
     // The file's size when it was opened.
     std::uint64_t size() const { return m_size; }
     const std::string& path() const { return m_path; }

@@ -99,6 +99,7 @@ CProgramOptions::CProgramOptions(QWidget* parent, std::string settingsPath)
         "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
         "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
     build();
+    nameControls();
 
     m_speedSlider->setRange(1, 10);
     m_speedSlider->setTickPosition(QSlider::TicksBothSides);
@@ -121,9 +122,44 @@ CProgramOptions::CProgramOptions(QWidget* parent, std::string settingsPath)
 
 CProgramOptions::~CProgramOptions() = default;
 
+void CProgramOptions::nameControls() {
+    m_alwaysOnTop->setObjectName(QStringLiteral("alwaysOnTop"));
+    m_alwaysHint->setObjectName(QStringLiteral("alwaysHint"));
+    m_minimizeToTray->setObjectName(QStringLiteral("minimizeToTray"));
+    m_alwaysPlayAgain->setObjectName(QStringLiteral("alwaysPlayAgain"));
+    m_playTimeList->setObjectName(QStringLiteral("playTimeList"));
+    m_playSound->setObjectName(QStringLiteral("playSoundOnStart"));
+    m_soundFile->setObjectName(QStringLiteral("soundFileField"));
+    m_playButton->setObjectName(QStringLiteral("playButton"));
+    m_browseButton->setObjectName(QStringLiteral("browseButton"));
+    m_useAll->setObjectName(QStringLiteral("useAllRadio"));
+    m_reserve->setObjectName(QStringLiteral("reserveRadio"));
+    m_speedGroup->setObjectName(QStringLiteral("speedGroup"));
+    m_speedSlider->setObjectName(QStringLiteral("speedSlider"));
+    m_betList->setObjectName(QStringLiteral("betList"));
+    m_choiceList->setObjectName(QStringLiteral("choiceList"));
+    m_refill->setObjectName(QStringLiteral("refillBucket"));
+    m_lowerStakes->setObjectName(QStringLiteral("lowerStakes"));
+    m_stockpile->setObjectName(QStringLiteral("stockpileMode"));
+    m_rankList->setObjectName(QStringLiteral("rankList"));
+    m_ok->setObjectName(QStringLiteral("okButton"));
+    m_default->setObjectName(QStringLiteral("defaultButton"));
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+}
+
 void CProgramOptions::build() {
     setFixedSize(dialogUnitsX(214), dialogUnitsY(254));
+    // The controls are made in the template's order, which is also the order of the Tab key.
+    buildUpperGroups();
+    buildLowerGroups();
+    m_ok = place(new QPushButton(QStringLiteral("OK"), this), 23, 228, 50, 14);
+    m_ok->setDefault(true);
+    m_default = place(new QPushButton(QStringLiteral("Default"), this), 83, 228, 50, 14);
+    m_cancel = place(new QPushButton(QStringLiteral("Cancel"), this), 143, 228, 50, 14);
+}
 
+// General, Auto play, Sound and the hidden reserve choice.
+void CProgramOptions::buildUpperGroups() {
     place(new QGroupBox(QStringLiteral("General"), this), 7, 7, 83, 43);
     m_alwaysOnTop = place(new QCheckBox(QStringLiteral("Always on top"), this), 13, 16, 66, 10);
     m_alwaysHint = place(new QCheckBox(QStringLiteral("Always hint"), this), 13, 27, 66, 10);
@@ -155,7 +191,10 @@ void CProgramOptions::build() {
     m_reserve = place(new QRadioButton(QStringLiteral("reserve"), this), 173, 60, 8, 8);
     m_useAll->hide();
     m_reserve->hide();
+}
 
+// Play Speed, Betting, Play options and the hidden play mode.
+void CProgramOptions::buildLowerGroups() {
     m_speedGroup = place(new QGroupBox(QStringLiteral("Play Speed"), this), 7, 95, 198, 28);
     m_speedSlider = place(new QSlider(Qt::Horizontal, this), 37, 104, 140, 14);
     place(new QLabel(QStringLiteral("fast"), this), 21, 108, 14, 8);
@@ -185,11 +224,6 @@ void CProgramOptions::build() {
     m_rankList = new QComboBox(this);
     m_rankList->addItems(rankItems());
     place(m_rankList, 182, 213, 16, 12)->hide();
-
-    m_ok = place(new QPushButton(QStringLiteral("OK"), this), 23, 228, 50, 14);
-    m_ok->setDefault(true);
-    m_default = place(new QPushButton(QStringLiteral("Default"), this), 83, 228, 50, 14);
-    m_cancel = place(new QPushButton(QStringLiteral("Cancel"), this), 143, 228, 50, 14);
 }
 
 QString CProgramOptions::speedCaption() const {

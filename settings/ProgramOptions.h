@@ -47,36 +47,16 @@ public:
     Settings valuesFromControls() const;
     QString speedCaption() const;
 
-    // The controls, by their roles.
-    QCheckBox* alwaysOnTop() const { return m_alwaysOnTop; }
-    QCheckBox* alwaysHint() const { return m_alwaysHint; }
-    QCheckBox* minimizeToTray() const { return m_minimizeToTray; }
-    QCheckBox* alwaysPlayAgain() const { return m_alwaysPlayAgain; }
-    QComboBox* playTimeList() const { return m_playTimeList; }
-    QCheckBox* playSoundOnStart() const { return m_playSound; }
-    QLineEdit* soundFileField() const { return m_soundFile; }
-    QPushButton* playButton() const { return m_playButton; }
-    QPushButton* browseButton() const { return m_browseButton; }
-    QRadioButton* useAllRadio() const { return m_useAll; }
-    QRadioButton* reserveRadio() const { return m_reserve; }
-    QGroupBox* speedGroup() const { return m_speedGroup; }
-    QSlider* speedSlider() const { return m_speedSlider; }
-    QComboBox* betList() const { return m_betList; }
-    QComboBox* choiceList() const { return m_choiceList; }
-    QCheckBox* refillBucket() const { return m_refill; }
-    QCheckBox* lowerStakes() const { return m_lowerStakes; }
-    QCheckBox* stockpileMode() const { return m_stockpile; }
-    QComboBox* rankList() const { return m_rankList; }
-    QPushButton* okButton() const { return m_ok; }
-    QPushButton* defaultButton() const { return m_default; }
-    QPushButton* cancelButton() const { return m_cancel; }
-
     // Replaces the file-open dialog of the browse button (tests answer with a path, or an empty
     // text for a cancelled dialog); an empty function puts the system's dialog back.
     static void setSoundFileChooser(std::function<QString(QWidget* parent)> chooser);
 
 private:
     void build();
+    void buildUpperGroups();
+    void buildLowerGroups();
+    // Object names for the controls, by their roles (tests find them by these).
+    void nameControls();
 
     std::string m_settingsPath;
     // Members in the order of the dialog: lists, buttons, slider, then the exchanged values.

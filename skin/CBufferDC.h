@@ -18,7 +18,6 @@ public:
 
     // Every drawing call made through this painter goes to the off-screen picture.
     QPainter& painter() { return m_memory; }
-    QRect clientRect() const { return m_client; }
 
 private:
     QWidget& m_window;

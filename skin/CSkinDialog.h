@@ -62,7 +62,6 @@ public:
 
     int templateId() const { return m_templateId; }
     int expandedFlag() const { return m_expandedFlag; }
-    int skinOffsetY() const { return m_skinOffsetY; }
     // Everything below the menu bar: buttons, panel and text slots live here.
     QWidget* client() const;
 

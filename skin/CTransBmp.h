@@ -14,7 +14,6 @@ public:
     CTransBmp() = default;
     explicit CTransBmp(QImage image) : m_image(std::move(image)) {}
 
-    void setImage(QImage image) { m_image = std::move(image); }
     const QImage& image() const { return m_image; }
     bool empty() const { return m_image.isNull(); }
     QSize size() const { return m_image.size(); }

@@ -126,6 +126,85 @@ bool readLayout(std::span<const std::uint8_t> b, const PictureBudget& budget, Bm
     return true;
 }
 
+// Where row y of the picture (top row 0) is stored in the file.
+const std::uint8_t* rowData(std::span<const std::uint8_t> b, const BmpLayout& l, int y) {
+    const std::uint64_t stored =
+        l.topDown ? static_cast<std::uint64_t>(y) : static_cast<std::uint64_t>(l.height - 1 - y);
+    return b.data() + l.dataOffset + stored * l.stride;
+}
+
+// The colour table of a picture of 8 bits or fewer, padded with black to 2^bpp entries: indices
+// beyond a short palette read as black, as they would on screen. False and a reason when the table
+// is too long for the depth or does not fit before the pixel data.
+bool readPalette(std::span<const std::uint8_t> b, const BmpLayout& l, std::vector<Pixel>& palette,
+                 std::string& error) {
+    const std::size_t entrySize = l.headerSize == 12 ? 3 : 4;
+    const std::size_t entries = l.coloursUsed != 0 ? l.coloursUsed : (std::size_t{1} << l.bpp);
+    if (entries > (std::size_t{1} << l.bpp)) {
+        error = "BMP palette has more entries than its bit depth allows";
+        return false;
+    }
+    const std::size_t paletteAt = 14 + l.headerSize + (l.compression == 3 ? 12 : 0);
+    if (paletteAt + entries * entrySize > l.dataOffset ||
+        paletteAt + entries * entrySize > b.size()) {
+        error = "truncated BMP palette";
+        return false;
+    }
+    palette.clear();
+    for (std::size_t i = 0; i < entries; ++i) {
+        const std::size_t at = paletteAt + i * entrySize;
+        palette.push_back(makePixel(b[at + 2], b[at + 1], b[at]));
+    }
+    palette.resize(std::size_t{1} << l.bpp, 0);
+    return true;
+}
+
+// The rows of a picture of 1, 4 or 8 bits per pixel as colour-table indices.
+void decodeIndexedRows(std::span<const std::uint8_t> b, const BmpLayout& l, Image& image) {
+    const int bpp = static_cast<int>(l.bpp);
+    for (int y = 0; y < image.height(); ++y) {
+        const std::uint8_t* in = rowData(b, l, y);
+        std::uint8_t* out = image.indexRow(y);
+        for (int x = 0; x < image.width(); ++x) {
+            if (bpp == 8) {
+                out[x] = in[x];
+            } else {
+                const int perByte = 8 / bpp;
+                const int shift = 8 - bpp * (x % perByte + 1);
+                out[x] =
+                    static_cast<std::uint8_t>((in[x / perByte] >> shift) & ((1u << l.bpp) - 1));
+            }
+        }
+    }
+}
+
+// One stored pixel of a 16- or 32-bit picture as the raw value its masks apply to.
+std::uint32_t rawPixel(const std::uint8_t* in, int x, std::uint32_t bpp) {
+    if (bpp == 16)
+        return static_cast<std::uint32_t>(in[2 * x] | (in[2 * x + 1] << 8));
+    return static_cast<std::uint32_t>(in[4 * x]) |
+           (static_cast<std::uint32_t>(in[4 * x + 1]) << 8) |
+           (static_cast<std::uint32_t>(in[4 * x + 2]) << 16) |
+           (static_cast<std::uint32_t>(in[4 * x + 3]) << 24);
+}
+
+// The rows of a picture of 16, 24 or 32 bits per pixel.
+void decodeTrueColourRows(std::span<const std::uint8_t> b, const BmpLayout& l, Image& image) {
+    const MaskChannel red(l.masks[0]), green(l.masks[1]), blue(l.masks[2]);
+    for (int y = 0; y < image.height(); ++y) {
+        const std::uint8_t* in = rowData(b, l, y);
+        Pixel* out = image.row(y);
+        for (int x = 0; x < image.width(); ++x) {
+            if (l.bpp == 24) {
+                out[x] = makePixel(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
+            } else {
+                const std::uint32_t raw = rawPixel(in, x, l.bpp);
+                out[x] = makePixel(red.value(raw), green.value(raw), blue.value(raw));
+            }
+        }
+    }
+}
+
 } // namespace
 
 bool PictureBudget::fits(std::int64_t width, std::int64_t height, std::string& error) const {
@@ -151,75 +230,20 @@ Image decodeBmp(std::span<const std::uint8_t> b, const PictureBudget& budget, st
     BmpLayout l;
     if (!readLayout(b, budget, l, error))
         return {};
-    const std::int64_t width = l.width, height = l.height;
-    const std::uint32_t headerSize = l.headerSize, bpp = l.bpp, compression = l.compression;
-    const std::uint32_t coloursUsed = l.coloursUsed, dataOffset = l.dataOffset;
-    const std::uint32_t* masks = l.masks;
-    const bool topDown = l.topDown;
-    const std::uint64_t stride = l.stride, dataSize = l.dataSize;
-    if (dataOffset > b.size() || dataSize > b.size() - dataOffset)
+    if (l.dataOffset > b.size() || l.dataSize > b.size() - l.dataOffset)
         return fail(error, "truncated BMP pixel data");
 
-    const int w = static_cast<int>(width), h = static_cast<int>(height);
-    const auto rowData = [&](int y) {
-        const std::uint64_t stored =
-            topDown ? static_cast<std::uint64_t>(y) : static_cast<std::uint64_t>(h - 1 - y);
-        return b.data() + dataOffset + stored * stride;
-    };
-
-    if (bpp <= 8) {
-        const std::size_t entrySize = headerSize == 12 ? 3 : 4;
-        std::size_t entries = coloursUsed != 0 ? coloursUsed : (std::size_t{1} << bpp);
-        if (entries > (std::size_t{1} << bpp))
-            return fail(error, "BMP palette has more entries than its bit depth allows");
-        const std::size_t paletteAt = 14 + headerSize + (compression == 3 ? 12 : 0);
-        if (paletteAt + entries * entrySize > dataOffset ||
-            paletteAt + entries * entrySize > b.size())
-            return fail(error, "truncated BMP palette");
+    const int w = static_cast<int>(l.width), h = static_cast<int>(l.height);
+    Image image;
+    if (l.bpp <= 8) {
         std::vector<Pixel> palette;
-        for (std::size_t i = 0; i < entries; ++i) {
-            const std::size_t at = paletteAt + i * entrySize;
-            palette.push_back(makePixel(b[at + 2], b[at + 1], b[at]));
-        }
-        // Indices beyond a short palette read as black, as they would on screen.
-        palette.resize(std::size_t{1} << bpp, 0);
-        Image image = Image::palette(w, h, std::move(palette));
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* in = rowData(y);
-            std::uint8_t* out = image.indexRow(y);
-            for (int x = 0; x < w; ++x) {
-                if (bpp == 8) {
-                    out[x] = in[x];
-                } else {
-                    const int perByte = 8 / static_cast<int>(bpp);
-                    const int shift = 8 - static_cast<int>(bpp) * (x % perByte + 1);
-                    out[x] =
-                        static_cast<std::uint8_t>((in[x / perByte] >> shift) & ((1u << bpp) - 1));
-                }
-            }
-        }
-        error.clear();
-        return image;
-    }
-
-    Image image = Image::trueColour(w, h);
-    const MaskChannel red(masks[0]), green(masks[1]), blue(masks[2]);
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* in = rowData(y);
-        Pixel* out = image.row(y);
-        for (int x = 0; x < w; ++x) {
-            if (bpp == 24) {
-                out[x] = makePixel(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
-            } else {
-                const std::uint32_t raw =
-                    bpp == 16 ? static_cast<std::uint32_t>(in[2 * x] | (in[2 * x + 1] << 8))
-                              : static_cast<std::uint32_t>(in[4 * x]) |
-                                    (static_cast<std::uint32_t>(in[4 * x + 1]) << 8) |
-                                    (static_cast<std::uint32_t>(in[4 * x + 2]) << 16) |
-                                    (static_cast<std::uint32_t>(in[4 * x + 3]) << 24);
-                out[x] = makePixel(red.value(raw), green.value(raw), blue.value(raw));
-            }
-        }
+        if (!readPalette(b, l, palette, error))
+            return {};
+        image = Image::palette(w, h, std::move(palette));
+        decodeIndexedRows(b, l, image);
+    } else {
+        image = Image::trueColour(w, h);
+        decodeTrueColourRows(b, l, image);
     }
     error.clear();
     return image;
@@ -262,53 +286,44 @@ Image readBmpFile(const std::string& path, const PictureBudget& budget, std::str
     return image;
 }
 
-std::vector<std::uint8_t> encodeBmp(const Image& image) {
-    const bool palette = image.isPalette();
-    const int w = image.width(), h = image.height();
-    const std::uint32_t bpp = palette ? 8 : 24;
-    const std::uint32_t stride = ((static_cast<std::uint32_t>(w) * bpp + 31) / 32) * 4;
-    const std::uint32_t paletteBytes =
-        palette ? static_cast<std::uint32_t>(image.paletteEntries().size()) * 4 : 0;
-    const std::uint32_t offset = 14 + 40 + paletteBytes;
-    const std::uint32_t dataSize = stride * static_cast<std::uint32_t>(h);
+namespace {
+void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
 
-    std::vector<std::uint8_t> out;
-    out.reserve(offset + dataSize);
-    const auto put16 = [&](std::uint32_t v) {
-        out.push_back(static_cast<std::uint8_t>(v));
-        out.push_back(static_cast<std::uint8_t>(v >> 8));
-    };
-    const auto put32 = [&](std::uint32_t v) {
-        put16(v & 0xFFFF);
-        put16(v >> 16);
-    };
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+// The file header and a 40-byte information header for bottom-up rows without compression.
+void putHeaders(std::vector<std::uint8_t>& out, int w, int h, std::uint32_t bpp,
+                std::uint32_t paletteEntries, std::uint32_t offset, std::uint32_t dataSize) {
     out.push_back('B');
     out.push_back('M');
-    put32(offset + dataSize);
-    put32(0);
-    put32(offset);
-    put32(40);
-    put32(static_cast<std::uint32_t>(w));
-    put32(static_cast<std::uint32_t>(h));
-    put16(1);
-    put16(bpp);
-    put32(0);
-    put32(dataSize);
-    put32(2835); // 72 dots per inch
-    put32(2835);
-    put32(palette ? static_cast<std::uint32_t>(image.paletteEntries().size()) : 0);
-    put32(0);
-    if (palette) {
-        for (Pixel p : image.paletteEntries()) {
-            out.push_back(static_cast<std::uint8_t>(pixelBlue(p)));
-            out.push_back(static_cast<std::uint8_t>(pixelGreen(p)));
-            out.push_back(static_cast<std::uint8_t>(pixelRed(p)));
-            out.push_back(0);
-        }
-    }
-    for (int y = h - 1; y >= 0; --y) {
+    put32(out, offset + dataSize);
+    put32(out, 0);
+    put32(out, offset);
+    put32(out, 40);
+    put32(out, static_cast<std::uint32_t>(w));
+    put32(out, static_cast<std::uint32_t>(h));
+    put16(out, 1);
+    put16(out, bpp);
+    put32(out, 0);
+    put32(out, dataSize);
+    put32(out, 2835); // 72 dots per inch
+    put32(out, 2835);
+    put32(out, paletteEntries);
+    put32(out, 0);
+}
+
+// The rows bottom first, each padded to `stride` bytes: colour-table indices or blue, green, red.
+void putRows(std::vector<std::uint8_t>& out, const Image& image, std::uint32_t stride) {
+    const int w = image.width();
+    for (int y = image.height() - 1; y >= 0; --y) {
         const std::size_t start = out.size();
-        if (palette) {
+        if (image.isPalette()) {
             const std::uint8_t* row = image.indexRow(y);
             out.insert(out.end(), row, row + w);
         } else {
@@ -321,6 +336,31 @@ std::vector<std::uint8_t> encodeBmp(const Image& image) {
         }
         out.resize(start + stride, 0);
     }
+}
+} // namespace
+
+std::vector<std::uint8_t> encodeBmp(const Image& image) {
+    const bool palette = image.isPalette();
+    const int w = image.width(), h = image.height();
+    const std::uint32_t bpp = palette ? 8 : 24;
+    const std::uint32_t stride = ((static_cast<std::uint32_t>(w) * bpp + 31) / 32) * 4;
+    const std::uint32_t paletteEntries =
+        palette ? static_cast<std::uint32_t>(image.paletteEntries().size()) : 0;
+    const std::uint32_t offset = 14 + 40 + paletteEntries * 4;
+    const std::uint32_t dataSize = stride * static_cast<std::uint32_t>(h);
+
+    std::vector<std::uint8_t> out;
+    out.reserve(offset + dataSize);
+    putHeaders(out, w, h, bpp, paletteEntries, offset, dataSize);
+    if (palette) {
+        for (Pixel p : image.paletteEntries()) {
+            out.push_back(static_cast<std::uint8_t>(pixelBlue(p)));
+            out.push_back(static_cast<std::uint8_t>(pixelGreen(p)));
+            out.push_back(static_cast<std::uint8_t>(pixelRed(p)));
+            out.push_back(0);
+        }
+    }
+    putRows(out, image, stride);
     return out;
 }
 

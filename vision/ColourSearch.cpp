@@ -1,13 +1,10 @@
 #include "vision/ColourSearch.h"
 
 #include "vision/Capture.h"
+#include "vision/TwoColourRows.h"
 
 #include <algorithm>
 #include <cstdlib>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace spw {
 
@@ -16,6 +13,32 @@ bool withinTolerance(Pixel p, Pixel c, int tolerance) {
     return std::abs(pixelRed(p) - pixelRed(c)) <= tolerance &&
            std::abs(pixelGreen(p) - pixelGreen(c)) <= tolerance &&
            std::abs(pixelBlue(p) - pixelBlue(c)) <= tolerance;
+}
+
+// A true-colour source into a fresh true-colour picture of its size, row by row with the fastest
+// kernel this processor runs.
+bool paintTrueColourTwoColour(const Image& source, Pixel ink, Pixel background, Image& two,
+                              int tolerance) {
+    static const twocolour::RowKernel& kernel = *twocolour::supportedKernels().front();
+    bool anyInk = false;
+    for (int y = 0; y < source.height(); ++y)
+        anyInk = kernel.paintRow(source.row(y), two.row(y), source.width(), ink, background,
+                                 tolerance) ||
+                 anyInk;
+    return anyInk;
+}
+
+// A palette source painted over its own copy: the palette stores the nearest entries.
+bool paintPaletteTwoColour(const Image& source, Pixel ink, Pixel background, Image& two,
+                           int tolerance) {
+    bool anyInk = false;
+    for (int y = 0; y < two.height(); ++y)
+        for (int x = 0; x < two.width(); ++x) {
+            const bool isInk = withinTolerance(source.pixel(x, y), ink, tolerance);
+            anyInk = anyInk || isInk;
+            two.setPixel(x, y, isInk ? ink : background);
+        }
+    return anyInk;
 }
 } // namespace
 
@@ -85,70 +108,11 @@ bool MakeTwoColorBitmap(const Image& source, Colour ink, Colour background, Imag
         return false;
     }
     const Pixel inkPixel = pixelFromColour(ink), backgroundPixel = pixelFromColour(background);
-    if (!source.isPalette()) {
-        // True colour: a fresh picture filled row by row, four pixels at a time where SSE2 is
-        // there, the three channel tests without branches.
-        const int width = source.width(), height = source.height();
-        Image two = Image::trueColour(width, height);
-        const int inkRed = pixelRed(inkPixel), inkGreen = pixelGreen(inkPixel),
-                  inkBlue = pixelBlue(inkPixel);
-        unsigned anyInk = 0;
-#if defined(__SSE2__)
-        // Byte differences saturate at 255, so tolerances above it accept every pixel and those
-        // below 0 none, as the channel test does.
-        const __m128i inkV = _mm_set1_epi32(static_cast<int>(inkPixel));
-        const __m128i backgroundV = _mm_set1_epi32(static_cast<int>(backgroundPixel));
-        const __m128i toleranceV =
-            _mm_set1_epi8(static_cast<char>(static_cast<unsigned char>(std::clamp(tolerance, 0, 255))));
-        const __m128i unusedByte = _mm_set1_epi32(static_cast<int>(~PixelRgbMask));
-        const __m128i allSet = _mm_set1_epi32(-1);
-        __m128i anyInkV = _mm_setzero_si128();
-        const int wide = tolerance < 0 ? 0 : width / 4 * 4;
-#else
-        const int wide = 0;
-#endif
-        for (int y = 0; y < height; ++y) {
-            const Pixel* in = source.row(y);
-            Pixel* out = two.row(y);
-#if defined(__SSE2__)
-            for (int x = 0; x < wide; x += 4) {
-                const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-                const __m128i difference =
-                    _mm_or_si128(_mm_subs_epu8(p, inkV), _mm_subs_epu8(inkV, p));
-                const __m128i byteClose = _mm_or_si128(
-                    _mm_cmpeq_epi8(_mm_subs_epu8(difference, toleranceV), _mm_setzero_si128()),
-                    unusedByte);
-                const __m128i isInk = _mm_cmpeq_epi32(byteClose, allSet);
-                anyInkV = _mm_or_si128(anyInkV, isInk);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                                 _mm_or_si128(_mm_and_si128(isInk, inkV),
-                                              _mm_andnot_si128(isInk, backgroundV)));
-            }
-#endif
-            for (int x = wide; x < width; ++x) {
-                const Pixel p = in[x];
-                const unsigned isInk = static_cast<unsigned>(
-                    (std::abs(pixelRed(p) - inkRed) <= tolerance) &
-                    (std::abs(pixelGreen(p) - inkGreen) <= tolerance) &
-                    (std::abs(pixelBlue(p) - inkBlue) <= tolerance));
-                anyInk |= isInk;
-                out[x] = isInk ? inkPixel : backgroundPixel;
-            }
-        }
-#if defined(__SSE2__)
-        anyInk |= static_cast<unsigned>(_mm_movemask_epi8(anyInkV) != 0);
-#endif
-        result = std::move(two);
-        return anyInk != 0;
-    }
-    Image two = source;
-    bool anyInk = false;
-    for (int y = 0; y < two.height(); ++y)
-        for (int x = 0; x < two.width(); ++x) {
-            const bool isInk = withinTolerance(source.pixel(x, y), inkPixel, tolerance);
-            anyInk = anyInk || isInk;
-            two.setPixel(x, y, isInk ? inkPixel : backgroundPixel);
-        }
+    Image two = source.isPalette() ? source : Image::trueColour(source.width(), source.height());
+    const bool anyInk =
+        source.isPalette()
+            ? paintPaletteTwoColour(source, inkPixel, backgroundPixel, two, tolerance)
+            : paintTrueColourTwoColour(source, inkPixel, backgroundPixel, two, tolerance);
     result = std::move(two);
     return anyInk;
 }

@@ -193,7 +193,7 @@ WindowId SimDesktop::windowAtPoint(Point screen) {
 }
 
 bool SimDesktop::bringToFront(WindowId window) {
-    if (m_windows.count(window) == 0 || m_activationRefused)
+    if (m_windows.count(window) == 0)
         return false;
     raise(window);
     m_foreground = window;

@@ -64,11 +64,8 @@ public:
     void setButtonsSwapped(bool swapped) { m_swapped = swapped; }
     // The user presses or releases a physical button (no event is logged).
     void setButtonHeld(MouseButton button, bool held);
-    void setScreenBackground(Pixel background) { m_background = background; }
     // Makes grabs fail (the image comes back black).
     void setGrabFails(bool fails) { m_grabFails = fails; }
-    // Whether bringToFront succeeds (a desktop may refuse to hand over the focus).
-    void setActivationRefused(bool refused) { m_activationRefused = refused; }
     WindowSpec& spec(WindowId window) { return m_windows.at(window); }
 
     // --- the clock ----------------------------------------------------------------------------
@@ -136,7 +133,6 @@ private:
     Point m_cursor;
     bool m_swapped = false;
     bool m_grabFails = false;
-    bool m_activationRefused = false;
     bool m_held[3] = {false, false, false};
     std::uint32_t m_tick = 1000;
     std::time_t m_calendar = 1'800'000'000;

@@ -125,8 +125,6 @@ public:
     // Whether any request so far failed. Requests with a reply report their error before the reply
     // returns; for the others this waits until the server has handled them.
     bool failed();
-    // The first error code caught (Success when none).
-    int errorCode() const { return m_errorCode; }
 
 private:
     friend int handleXError(Display*, XErrorEvent*);

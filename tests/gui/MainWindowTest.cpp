@@ -258,7 +258,7 @@ TEST_F(MainWindowTest, EscapeEndsTheWindow) {
 TEST_F(MainWindowTest, TheMenuBarHoldsEveryCommand) {
     open();
     QStringList titles;
-    for (QAction* menu : window->menuBar()->actions()) {
+    for (QAction* menu : window->findChild<QMenuBar*>("menuBar")->actions()) {
         QStringList items;
         for (QAction* item : menu->menu()->actions())
             items << (item->isSeparator() ? QString("-") : item->text());
@@ -269,7 +269,7 @@ TEST_F(MainWindowTest, TheMenuBarHoldsEveryCommand) {
               "Rooms: Demo Slots\n"
               "Help: About Spinwright | - | Website | Instructions | - | &Submit a bug report");
     QStringList tray;
-    for (QAction* item : window->trayMenu()->actions())
+    for (QAction* item : window->findChild<QMenu*>("trayMenu")->actions())
         tray << (item->isSeparator() ? QString("-") : item->text());
     EXPECT_EQ(tray.join(" | ").toStdString(), "Restore | - | Options | - | Exit");
 }

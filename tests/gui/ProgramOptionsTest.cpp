@@ -49,52 +49,57 @@ protected:
 
 TEST_F(ProgramOptionsTest, TheSpeedCaptionFollowsTheSlider) {
     auto dialog = openDialog();
-    EXPECT_EQ(dialog->speedSlider()->value(), 10);
-    EXPECT_EQ(dialog->speedSlider()->value(), dialog->speedSlider()->maximum()); // the slow end
-    EXPECT_EQ(dialog->speedGroup()->title().toStdString(), "Play Speed        10  ");
-    dialog->speedSlider()->setValue(3);
-    EXPECT_EQ(dialog->speedGroup()->title().toStdString(), "Play Speed        3  ");
+    EXPECT_EQ(dialog->findChild<QSlider*>("speedSlider")->value(), 10);
+    EXPECT_EQ(dialog->findChild<QSlider*>("speedSlider")->value(),
+              dialog->findChild<QSlider*>("speedSlider")->maximum()); // the slow end
+    EXPECT_EQ(dialog->findChild<QGroupBox*>("speedGroup")->title().toStdString(),
+              "Play Speed        10  ");
+    dialog->findChild<QSlider*>("speedSlider")->setValue(3);
+    EXPECT_EQ(dialog->findChild<QGroupBox*>("speedGroup")->title().toStdString(),
+              "Play Speed        3  ");
 }
 
 TEST_F(ProgramOptionsTest, PlayAgainAndPlayTimeEnableEachOther) {
     writeText(path(), "[AUTO-PLAY]\nPlayTime:=2\n");
     auto dialog = openDialog();
-    EXPECT_TRUE(dialog->alwaysPlayAgain()->isChecked()); // forced on by the limit
-    EXPECT_EQ(dialog->playTimeList()->currentIndex(), 2);
-    EXPECT_TRUE(dialog->playTimeList()->isEnabled());
+    EXPECT_TRUE(
+        dialog->findChild<QCheckBox*>("alwaysPlayAgain")->isChecked()); // forced on by the limit
+    EXPECT_EQ(dialog->findChild<QComboBox*>("playTimeList")->currentIndex(), 2);
+    EXPECT_TRUE(dialog->findChild<QComboBox*>("playTimeList")->isEnabled());
 
-    QTest::mouseClick(dialog->alwaysPlayAgain(), Qt::LeftButton);
-    EXPECT_FALSE(dialog->alwaysPlayAgain()->isChecked());
-    EXPECT_EQ(dialog->playTimeList()->currentText(), "Never Stop");
-    EXPECT_FALSE(dialog->playTimeList()->isEnabled());
+    QTest::mouseClick(dialog->findChild<QCheckBox*>("alwaysPlayAgain"), Qt::LeftButton);
+    EXPECT_FALSE(dialog->findChild<QCheckBox*>("alwaysPlayAgain")->isChecked());
+    EXPECT_EQ(dialog->findChild<QComboBox*>("playTimeList")->currentText(), "Never Stop");
+    EXPECT_FALSE(dialog->findChild<QComboBox*>("playTimeList")->isEnabled());
 
-    QTest::mouseClick(dialog->alwaysPlayAgain(), Qt::LeftButton);
-    EXPECT_TRUE(dialog->playTimeList()->isEnabled());
-    EXPECT_EQ(dialog->playTimeList()->currentText(), "Never Stop");
+    QTest::mouseClick(dialog->findChild<QCheckBox*>("alwaysPlayAgain"), Qt::LeftButton);
+    EXPECT_TRUE(dialog->findChild<QComboBox*>("playTimeList")->isEnabled());
+    EXPECT_EQ(dialog->findChild<QComboBox*>("playTimeList")->currentText(), "Never Stop");
 
     // Choosing a time checks "Always play again".
-    dialog->alwaysPlayAgain()->setChecked(false);
+    dialog->findChild<QCheckBox*>("alwaysPlayAgain")->setChecked(false);
     dialog->onPlayTimeChange();
-    EXPECT_TRUE(dialog->alwaysPlayAgain()->isChecked());
+    EXPECT_TRUE(dialog->findChild<QCheckBox*>("alwaysPlayAgain")->isChecked());
 }
 
 TEST_F(ProgramOptionsTest, TheSoundBoxEnablesTheSoundControls) {
     auto dialog = openDialog();
-    EXPECT_FALSE(dialog->playSoundOnStart()->isChecked());
-    for (QWidget* control : {static_cast<QWidget*>(dialog->soundFileField()),
-                             static_cast<QWidget*>(dialog->playButton()),
-                             static_cast<QWidget*>(dialog->browseButton())})
+    EXPECT_FALSE(dialog->findChild<QCheckBox*>("playSoundOnStart")->isChecked());
+    for (QWidget* control :
+         {static_cast<QWidget*>(dialog->findChild<QLineEdit*>("soundFileField")),
+          static_cast<QWidget*>(dialog->findChild<QPushButton*>("playButton")),
+          static_cast<QWidget*>(dialog->findChild<QPushButton*>("browseButton"))})
         EXPECT_FALSE(control->isEnabled());
-    QTest::mouseClick(dialog->playSoundOnStart(), Qt::LeftButton);
-    EXPECT_TRUE(dialog->soundFileField()->isEnabled());
-    EXPECT_TRUE(dialog->playButton()->isEnabled());
-    EXPECT_TRUE(dialog->browseButton()->isEnabled());
+    QTest::mouseClick(dialog->findChild<QCheckBox*>("playSoundOnStart"), Qt::LeftButton);
+    EXPECT_TRUE(dialog->findChild<QLineEdit*>("soundFileField")->isEnabled());
+    EXPECT_TRUE(dialog->findChild<QPushButton*>("playButton")->isEnabled());
+    EXPECT_TRUE(dialog->findChild<QPushButton*>("browseButton")->isEnabled());
 }
 
 TEST_F(ProgramOptionsTest, ThePlayButtonResolvesTheFileAgainstTheProgramsFolder) {
     auto dialog = openDialog();
     for (const char* text : {"Corvell.wav", "/tmp/x/chime.wav", ""}) {
-        dialog->soundFileField()->setText(QString::fromUtf8(text));
+        dialog->findChild<QLineEdit*>("soundFileField")->setText(QString::fromUtf8(text));
         dialog->onPlaySound();
     }
     EXPECT_EQ(played,
@@ -103,13 +108,13 @@ TEST_F(ProgramOptionsTest, ThePlayButtonResolvesTheFileAgainstTheProgramsFolder)
 
 TEST_F(ProgramOptionsTest, BrowseTakesTheChosenPathAndACancelKeepsTheText) {
     auto dialog = openDialog();
-    dialog->soundFileField()->setText("Corvell.wav");
+    dialog->findChild<QLineEdit*>("soundFileField")->setText("Corvell.wav");
     CProgramOptions::setSoundFileChooser([](QWidget*) { return QString(); });
     dialog->onBrowse();
-    EXPECT_EQ(dialog->soundFileField()->text(), "Corvell.wav");
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("soundFileField")->text(), "Corvell.wav");
     CProgramOptions::setSoundFileChooser([](QWidget*) { return QString("/home/u/bell.wav"); });
     dialog->onBrowse();
-    EXPECT_EQ(dialog->soundFileField()->text(), "/home/u/bell.wav");
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("soundFileField")->text(), "/home/u/bell.wav");
 }
 
 TEST_F(ProgramOptionsTest, DefaultThenCancelChangesNothing) {
@@ -118,9 +123,9 @@ TEST_F(ProgramOptionsTest, DefaultThenCancelChangesNothing) {
     auto dialog = openDialog();
     const Settings before = settings();
     dialog->onDefault();
-    EXPECT_EQ(dialog->speedSlider()->value(), 10);
-    EXPECT_TRUE(dialog->alwaysHint()->isChecked());
-    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog->findChild<QSlider*>("speedSlider")->value(), 10);
+    EXPECT_TRUE(dialog->findChild<QCheckBox*>("alwaysHint")->isChecked());
+    QTest::mouseClick(dialog->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(readText(path()), file);
     EXPECT_EQ(settings(), before);
@@ -130,9 +135,9 @@ TEST_F(ProgramOptionsTest, DefaultThenOkWritesTheDefaultsAndLeavesHighestRankAlo
     writeText(path(), "[SPEED]\nPlaySpeed:=3\n[GAME]\nhighestrank=7\nuseall=0\nlines=3\n"
                       "betper=12\n[SOUND]\nPlaySoundOnStart2:=1\nSoundFile:=/x/y.wav\n");
     auto dialog = openDialog();
-    EXPECT_TRUE(dialog->reserveRadio()->isChecked());
+    EXPECT_TRUE(dialog->findChild<QRadioButton*>("reserveRadio")->isChecked());
     dialog->onDefault();
-    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("okButton"), Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(settings().useAll); // set in memory at once
 
@@ -149,10 +154,10 @@ TEST_F(ProgramOptionsTest, DefaultThenOkWritesTheDefaultsAndLeavesHighestRankAlo
 TEST_F(ProgramOptionsTest, HiddenControlsKeepTheirValuesThroughTheDialog) {
     writeText(path(), "[GAME]\nlines=2\nstockpilerank=4\nstockpile_mode=1\nuseall=0\n");
     auto dialog = openDialog();
-    EXPECT_TRUE(dialog->choiceList()->isHidden());
-    EXPECT_EQ(dialog->choiceList()->currentText(), "Middle left");
-    EXPECT_TRUE(dialog->rankList()->isHidden());
-    EXPECT_EQ(dialog->rankList()->currentText(), "30-39");
+    EXPECT_TRUE(dialog->findChild<QComboBox*>("choiceList")->isHidden());
+    EXPECT_EQ(dialog->findChild<QComboBox*>("choiceList")->currentText(), "Middle left");
+    EXPECT_TRUE(dialog->findChild<QComboBox*>("rankList")->isHidden());
+    EXPECT_EQ(dialog->findChild<QComboBox*>("rankList")->currentText(), "30-39");
     dialog->onOK();
     const CConfig written(path());
     EXPECT_EQ(written.getInt("GAME", "lines", -1), 2);
@@ -165,8 +170,8 @@ TEST_F(ProgramOptionsTest, ListValuesTheListsCannotShowAreKept) {
     // Hand-edited values outside every list's items: OK writes them back as they were.
     writeText(path(), "[AUTO-PLAY]\nPlayTime:=7\nAlwaysPlayAgain:=0\n[GAME]\nstockpilerank=12\n");
     auto dialog = openDialog();
-    EXPECT_EQ(dialog->playTimeList()->currentIndex(), -1);
-    dialog->alwaysHint()->setChecked(false);
+    EXPECT_EQ(dialog->findChild<QComboBox*>("playTimeList")->currentIndex(), -1);
+    dialog->findChild<QCheckBox*>("alwaysHint")->setChecked(false);
     dialog->onOK();
     const CConfig written(path());
     EXPECT_EQ(written.getInt("AUTO-PLAY", "PlayTime:", -1), 7);
@@ -175,7 +180,7 @@ TEST_F(ProgramOptionsTest, ListValuesTheListsCannotShowAreKept) {
     EXPECT_EQ(written.getInt("GENERAL", "AlwaysHint:", -1), 0);
     // A choice made in the list is written as usual.
     dialog = openDialog();
-    dialog->playTimeList()->setCurrentIndex(2);
+    dialog->findChild<QComboBox*>("playTimeList")->setCurrentIndex(2);
     dialog->onOK();
     EXPECT_EQ(CConfig(path()).getInt("AUTO-PLAY", "PlayTime:", -1), 2);
 }
@@ -186,7 +191,7 @@ TEST_F(ProgramOptionsTest, AFileThatCannotBeWrittenIsReportedAndTheDialogStaysOp
     loadSettings(CConfig(path()));
     CProgramOptions dialog(nullptr, folder.file("blocker") + "/Corvell.ini");
     dialog.show();
-    dialog.alwaysHint()->setChecked(false);
+    dialog.findChild<QCheckBox*>("alwaysHint")->setChecked(false);
     // The warning is the dialog's own, shown above it.
     QString warning;
     QWidget* owner = nullptr;
@@ -200,7 +205,8 @@ TEST_F(ProgramOptionsTest, AFileThatCannotBeWrittenIsReportedAndTheDialogStaysOp
     dialog.onOK();
     EXPECT_TRUE(warning.contains("could not save")) << warning.toStdString();
     EXPECT_EQ(owner, &dialog);
-    EXPECT_FALSE(dialog.alwaysHint()->isChecked()); // the user's choice is still there
+    EXPECT_FALSE(dialog.findChild<QCheckBox*>("alwaysHint")
+                     ->isChecked()); // the user's choice is still there
 }
 
 } // namespace

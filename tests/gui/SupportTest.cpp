@@ -36,7 +36,7 @@ protected:
         WindowTest::TearDown();
     }
     QAction* menuItem(const QString& text) {
-        for (QAction* menu : window->menuBar()->actions())
+        for (QAction* menu : window->findChild<QMenuBar*>("menuBar")->actions())
             for (QAction* item : menu->menu()->actions())
                 if (item->text() == text)
                     return item;
@@ -136,17 +136,17 @@ TEST_F(SupportTest, ABugReportIsSavedInTheSettingsFolder) {
 TEST_F(SupportTest, TheBugReportWindowKeepsTheTextWhenItCannotBeSaved) {
     writeText(folder.file("blocker"), "x");
     BugReportDialog failing("hlpmenu", folder.file("blocker"));
-    failing.reportField()->setPlainText("Something odd.");
+    failing.findChild<QPlainTextEdit*>("reportField")->setPlainText("Something odd.");
     failing.onSend();
     EXPECT_TRUE(failing.savedPath().empty());
     EXPECT_TRUE(failing.statusText().contains("could not be saved"));
-    EXPECT_EQ(failing.reportField()->toPlainText(), "Something odd.");
+    EXPECT_EQ(failing.findChild<QPlainTextEdit*>("reportField")->toPlainText(), "Something odd.");
 
     BugReportDialog working("hlpmenu", folder.path());
     EXPECT_EQ(working.windowTitle(), "Send Bug Report");
-    EXPECT_FALSE(working.sendButton()->isEnabled()); // nothing written yet
-    working.reportField()->setPlainText("Something odd.");
-    EXPECT_TRUE(working.sendButton()->isEnabled());
+    EXPECT_FALSE(working.findChild<QPushButton*>("sendButton")->isEnabled()); // nothing written yet
+    working.findChild<QPlainTextEdit*>("reportField")->setPlainText("Something odd.");
+    EXPECT_TRUE(working.findChild<QPushButton*>("sendButton")->isEnabled());
     working.onSend();
     ASSERT_FALSE(working.savedPath().empty());
     EXPECT_NE(readText(working.savedPath()).find("Something odd."), std::string::npos);
@@ -176,7 +176,7 @@ TEST_F(SupportTest, ConfirmedOptionsApplyAlwaysOnTopAtOnceAndCancelKeepsIt) {
     const std::string file = readText(settingsPath());
 
     whenShown<CProgramOptions>([](CProgramOptions& dialog) {
-        dialog.alwaysOnTop()->setChecked(false);
+        dialog.findChild<QCheckBox*>("alwaysOnTop")->setChecked(false);
         dialog.reject();
     });
     window->onOptions();
@@ -184,9 +184,9 @@ TEST_F(SupportTest, ConfirmedOptionsApplyAlwaysOnTopAtOnceAndCancelKeepsIt) {
     EXPECT_EQ(readText(settingsPath()), file);
 
     whenShown<CProgramOptions>([](CProgramOptions& dialog) {
-        dialog.alwaysOnTop()->setChecked(false);
-        dialog.speedSlider()->setValue(4);
-        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        dialog.findChild<QCheckBox*>("alwaysOnTop")->setChecked(false);
+        dialog.findChild<QSlider*>("speedSlider")->setValue(4);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton);
     });
     window->onOptions();
     EXPECT_FALSE(window->alwaysOnTopApplied());
@@ -194,7 +194,7 @@ TEST_F(SupportTest, ConfirmedOptionsApplyAlwaysOnTopAtOnceAndCancelKeepsIt) {
     EXPECT_EQ(CConfig(settingsPath()).getInt("GENERAL", "AlwaysOnTop:", -1), 0);
 
     whenShown<CProgramOptions>([](CProgramOptions& dialog) {
-        dialog.alwaysOnTop()->setChecked(true);
+        dialog.findChild<QCheckBox*>("alwaysOnTop")->setChecked(true);
         dialog.onOK();
     });
     window->onOptions();

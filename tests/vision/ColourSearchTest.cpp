@@ -1,12 +1,14 @@
 #include "vision/ColourSearch.h"
 
 #include "vision/Capture.h"
+#include "vision/TwoColourRows.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 namespace spw {
 namespace {
@@ -40,8 +42,8 @@ TEST(ColourSearch, FindColorPixelModesAndDirections) {
     };
     for (const Case& c : cases) {
         Point found{9, 9};
-        const bool ok = FindColorPixel(withInkAt(c.ink), colourFromPixel(Ink), {0, 0, 12, 12}, c.mode,
-                                       c.direction, false, found);
+        const bool ok = FindColorPixel(withInkAt(c.ink), colourFromPixel(Ink), {0, 0, 12, 12},
+                                       c.mode, c.direction, false, found);
         EXPECT_EQ(found, c.expected) << c.name;
         EXPECT_EQ(ok, c.expected.x != -1) << c.name;
     }
@@ -51,16 +53,21 @@ TEST(ColourSearch, FindColorPixelRectangleRules) {
     const Colour red = colourFromPixel(Ink);
     Point found;
     // Exclusive: column and row 10 are outside (0, 0, 10, 10); inclusive takes them in.
-    EXPECT_FALSE(FindColorPixel(withInkAt({{10, 10}}), red, {0, 0, 10, 10}, ScanFirstRow, 0, false, found));
+    EXPECT_FALSE(
+        FindColorPixel(withInkAt({{10, 10}}), red, {0, 0, 10, 10}, ScanFirstRow, 0, false, found));
     EXPECT_EQ(found, (Point{-1, -1}));
-    EXPECT_TRUE(FindColorPixel(withInkAt({{10, 10}}), red, {0, 0, 10, 10}, ScanFirstRow, 0, true, found));
+    EXPECT_TRUE(
+        FindColorPixel(withInkAt({{10, 10}}), red, {0, 0, 10, 10}, ScanFirstRow, 0, true, found));
     EXPECT_EQ(found, (Point{10, 10}));
     // An inclusive area reaching beyond the picture stops at its edge.
-    EXPECT_TRUE(FindColorPixel(withInkAt({{11, 11}}), red, {0, 0, 11, 11}, ScanFirstRow, 0, true, found));
+    EXPECT_TRUE(
+        FindColorPixel(withInkAt({{11, 11}}), red, {0, 0, 11, 11}, ScanFirstRow, 0, true, found));
     // An area starting at the right or bottom edge searches nothing and leaves the point alone.
     found = {5, 5};
-    EXPECT_FALSE(FindColorPixel(withInkAt({{11, 11}}), red, {12, 0, 20, 12}, ScanFirstRow, 0, false, found));
-    EXPECT_FALSE(FindColorPixel(withInkAt({{11, 11}}), red, {0, 12, 12, 20}, ScanFirstRow, 0, false, found));
+    EXPECT_FALSE(
+        FindColorPixel(withInkAt({{11, 11}}), red, {12, 0, 20, 12}, ScanFirstRow, 0, false, found));
+    EXPECT_FALSE(
+        FindColorPixel(withInkAt({{11, 11}}), red, {0, 12, 12, 20}, ScanFirstRow, 0, false, found));
     EXPECT_EQ(found, (Point{5, 5}));
 }
 
@@ -68,16 +75,19 @@ TEST(ColourSearch, FindColorPixelUsesMatchToleranceOnTrueColourOnly) {
     Image image = Image::trueColour(3, 1, makePixel(0, 0, 0));
     image.setPixel(2, 0, makePixel(230, 10, 0));
     Point found;
-    EXPECT_FALSE(FindColorPixel(image, colourFromPixel(Ink), {0, 0, 3, 1}, ScanFirstRow, 0, false, found));
+    EXPECT_FALSE(
+        FindColorPixel(image, colourFromPixel(Ink), {0, 0, 3, 1}, ScanFirstRow, 0, false, found));
     {
         ScopedMatchTolerance tolerance(25);
-        EXPECT_TRUE(FindColorPixel(image, colourFromPixel(Ink), {0, 0, 3, 1}, ScanFirstRow, 0, false, found));
+        EXPECT_TRUE(FindColorPixel(image, colourFromPixel(Ink), {0, 0, 3, 1}, ScanFirstRow, 0,
+                                   false, found));
     }
     EXPECT_EQ(matchTolerance(), 0);
     Image palette = Image::palette(3, 1, {makePixel(0, 0, 0), makePixel(230, 10, 0)});
     palette.setPixel(2, 0, makePixel(230, 10, 0));
     ScopedMatchTolerance tolerance(25);
-    EXPECT_FALSE(FindColorPixel(palette, colourFromPixel(Ink), {0, 0, 3, 1}, ScanFirstRow, 0, false, found));
+    EXPECT_FALSE(
+        FindColorPixel(palette, colourFromPixel(Ink), {0, 0, 3, 1}, ScanFirstRow, 0, false, found));
 }
 
 TEST(ColourSearch, CountColorPixelsBoundsAreInclusive) {
@@ -100,7 +110,8 @@ TEST(ColourSearch, MakeTwoColorBitmapSplitsInkFromBackground) {
     EXPECT_EQ(two.pixel(1, 0), makePixel(0, 203, 255));
 
     // No ink: false and an all-background picture. The result may replace the source.
-    EXPECT_FALSE(MakeTwoColorBitmap(source, makeColour(255, 255, 255), makeColour(1, 2, 3), source, 25));
+    EXPECT_FALSE(
+        MakeTwoColorBitmap(source, makeColour(255, 255, 255), makeColour(1, 2, 3), source, 25));
     EXPECT_EQ(source, Image::trueColour(3, 1, makePixel(1, 2, 3)));
     EXPECT_FALSE(MakeTwoColorBitmap(Image(), 0, 0, two, 25));
     EXPECT_TRUE(two.empty());
@@ -120,8 +131,8 @@ TEST(ColourSearch, MakeTwoColorBitmapAgreesWithThePerChannelRuleAtEveryWidthAndT
                 for (int x = 0; x < width; ++x) {
                     const auto near = [&](int channel) {
                         const int step = static_cast<int>(next() >> 16) % 7 - 3;
-                        return std::clamp(channel + step * (1 + static_cast<int>(next() >> 29)),
-                                          0, 255);
+                        return std::clamp(channel + step * (1 + static_cast<int>(next() >> 29)), 0,
+                                          255);
                     };
                     const Pixel p = (next() >> 20) % 5 == 0
                                         ? (next() & PixelRgbMask)
@@ -145,6 +156,37 @@ TEST(ColourSearch, MakeTwoColorBitmapAgreesWithThePerChannelRuleAtEveryWidthAndT
                 }
             EXPECT_EQ(anyInk, expectInk) << "width " << width << ", tolerance " << tolerance;
         }
+}
+
+TEST(ColourSearch, EveryTwoColourKernelFollowsThePerChannelRule) {
+    // Rows of every length around the four pixels the SSE2 kernel takes at once, each pixel near
+    // the ink or anywhere: the kernels MakeTwoColorBitmap does not pick on this processor are
+    // checked here.
+    const Pixel ink = makePixel(40, 250, 6), background = makePixel(1, 1, 1);
+    const int tolerances[] = {INT_MIN, -1, 0, 3, 255, 256, INT_MAX};
+    std::uint32_t seed = 777;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (const twocolour::RowKernel* kernel : twocolour::supportedKernels())
+        for (int width = 0; width <= 13; ++width)
+            for (const int tolerance : tolerances) {
+                std::vector<Pixel> in(static_cast<std::size_t>(width));
+                for (Pixel& p : in)
+                    p = (next() >> 20) % 3 == 0 ? next() : (ink ^ ((next() >> 28) * 0x010101u));
+                std::vector<Pixel> out(in.size()), expected(in.size());
+                const bool anyInk =
+                    kernel->paintRow(in.data(), out.data(), width, ink, background, tolerance);
+                bool expectInk = false;
+                for (std::size_t x = 0; x < in.size(); ++x) {
+                    const Pixel p = in[x];
+                    const bool isInk = std::abs(pixelRed(p) - pixelRed(ink)) <= tolerance &&
+                                       std::abs(pixelGreen(p) - pixelGreen(ink)) <= tolerance &&
+                                       std::abs(pixelBlue(p) - pixelBlue(ink)) <= tolerance;
+                    expectInk = expectInk || isInk;
+                    expected[x] = isInk ? ink : background;
+                }
+                EXPECT_EQ(out, expected) << kernel->name << ", width " << width;
+                EXPECT_EQ(anyInk, expectInk) << kernel->name << ", width " << width;
+            }
 }
 
 TEST(ColourSearch, MarkRectDrawsAClosedGreenOutline) {
