@@ -34,7 +34,7 @@ struct SoundPlayer::Playing {
     std::unique_ptr<QSoundEffect> effect;
 };
 
-SoundPlayer::SoundPlayer() : m_playing(new Playing) {
+SoundPlayer::SoundPlayer() : m_playing(std::make_unique<Playing>()) {
     if (currentPlayer() == nullptr)
         currentPlayer() = this;
 }
@@ -44,7 +44,6 @@ SoundPlayer::~SoundPlayer() {
         currentPlayer() = nullptr;
     if (m_playing->effect)
         m_playing->effect->stop();
-    delete m_playing;
 }
 
 void SoundPlayer::play(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace spw {
@@ -33,7 +34,7 @@ public:
 
 private:
     struct Playing;
-    Playing* m_playing = nullptr;
+    std::unique_ptr<Playing> m_playing;
 };
 
 } // namespace spw

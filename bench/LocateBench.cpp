@@ -115,7 +115,7 @@ struct Scene {
         paste(picture, *ResourceStore::bitmap(HomeIconId), {WindowWidth - 29, 111});
         if (withAnchor)
             paste(picture, *ResourceStore::bitmap(174), {400, 300});
-        SimDesktop::WindowSpec shown;
+        SimDesktop::WindowDescription shown;
         shown.title = "Game portal";
         shown.className = "Chrome_WidgetWin_1";
         shown.rect = {0, 0, WindowWidth, WindowHeight};

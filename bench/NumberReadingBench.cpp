@@ -95,7 +95,7 @@ bool makeCrops(std::string& why) {
     SimDesktop sim({1920, 1080});
     setDesktop(&sim);
     setRankImageFile("");
-    SimDesktop::WindowSpec shown;
+    SimDesktop::WindowDescription shown;
     shown.title = "Demo Slots - Chromium";
     shown.className = "Chrome_WidgetWin_1";
     shown.rect = {0, 0, art::PageWidth, art::PageHeight};

@@ -188,7 +188,7 @@ struct Scene {
         put(176, {337, 532});
         put(211, {269, 520});
         drawBet(picture, "250", {Origin.x + 212, Origin.y + 518});
-        SimDesktop::WindowSpec shown;
+        SimDesktop::WindowDescription shown;
         shown.title = "Game portal";
         shown.className = "Chrome_WidgetWin_1";
         shown.rect = {0, 0, WindowWidth, WindowHeight};

@@ -17,11 +17,11 @@ bool inside(const Rect& r, Point p) {
 
 SimDesktop::SimDesktop(Size screen, Pixel background) : m_screen(screen), m_background(background) {}
 
-WindowId SimDesktop::addWindow(WindowSpec spec) {
+WindowId SimDesktop::addWindow(WindowDescription description) {
     const WindowId id = m_nextId++;
-    auto& siblings = m_zOrder[spec.parent];
+    auto& siblings = m_zOrder[description.parent];
     siblings.insert(siblings.begin(), id);
-    m_windows.emplace(id, std::move(spec));
+    m_windows.emplace(id, std::move(description));
     return id;
 }
 
@@ -111,7 +111,7 @@ Image SimDesktop::composeScreen() const {
     for (WindowId id : paintOrder()) {
         if (!shown(id))
             continue;
-        const WindowSpec& w = m_windows.at(id);
+        const WindowDescription& w = m_windows.at(id);
         // A child without a picture is part of its parent's picture; a top-level one is grey.
         if (w.picture.empty() && w.parent != 0)
             continue;
@@ -225,7 +225,7 @@ bool SimDesktop::resizeWindow(WindowId window, int width, int height) {
 
 WindowId SimDesktop::findTopLevelWindow(const std::string& windowClass, const std::string& title) {
     for (WindowId id : topLevelWindows()) {
-        const WindowSpec& w = m_windows.at(id);
+        const WindowDescription& w = m_windows.at(id);
         if ((windowClass.empty() || w.className == windowClass) &&
             (title.empty() || w.title == title))
             return id;

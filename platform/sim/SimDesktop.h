@@ -15,7 +15,7 @@ namespace spw {
 // through the logs.
 class SimDesktop : public Desktop {
 public:
-    struct WindowSpec {
+    struct WindowDescription {
         std::string title;
         std::string className;
         Rect rect;                 // outer rectangle, screen pixels, right and bottom exclusive
@@ -50,7 +50,7 @@ public:
 
     // --- building the desktop -----------------------------------------------------------------
     // Adds a window in front of every other (a child in front of its siblings) and answers its id.
-    WindowId addWindow(WindowSpec spec);
+    WindowId addWindow(WindowDescription description);
     void destroyWindow(WindowId window);
     // Moves the window (as the user or the program does; nothing is logged).
     bool moveWindow(WindowId window, Point topLeft) override;
@@ -66,7 +66,7 @@ public:
     void setButtonHeld(MouseButton button, bool held);
     // Makes grabs fail (the image comes back black).
     void setGrabFails(bool fails) { m_grabFails = fails; }
-    WindowSpec& spec(WindowId window) { return m_windows.at(window); }
+    WindowDescription& description(WindowId window) { return m_windows.at(window); }
 
     // --- the clock ----------------------------------------------------------------------------
     void advance(std::uint32_t milliseconds) { m_tick += milliseconds; }
@@ -125,7 +125,7 @@ private:
 
     Size m_screen;
     Pixel m_background;
-    std::map<WindowId, WindowSpec> m_windows;
+    std::map<WindowId, WindowDescription> m_windows;
     // Front to back, per parent (0 for the top level).
     std::map<WindowId, std::vector<WindowId>> m_zOrder;
     WindowId m_nextId = 0x100;

@@ -163,7 +163,7 @@ class NotesTest : public test::LocateTest {};
 TEST_F(NotesTest, SecondWindowInFrontIsNamedUntilTheGameComesToTheFront) {
     putAt(220, {250, 200});
     sim.setTitle(browser, "Demo Slots | screen 2 - Chromium");
-    SimDesktop::WindowSpec blank;
+    SimDesktop::WindowDescription blank;
     blank.title = "about:blank - Chromium";
     blank.className = "Chromium";
     blank.rect = {1100, 100, 1900, 800};

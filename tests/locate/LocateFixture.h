@@ -87,12 +87,12 @@ protected:
     }
 
     WindowId addBrowser(Rect rect, const std::string& className) {
-        SimDesktop::WindowSpec spec;
-        spec.title = "Game portal";
-        spec.className = className;
-        spec.rect = rect;
-        spec.picture = blankPage(rect.width(), rect.height());
-        return sim.addWindow(spec);
+        SimDesktop::WindowDescription description;
+        description.title = "Game portal";
+        description.className = className;
+        description.rect = rect;
+        description.picture = blankPage(rect.width(), rect.height());
+        return sim.addWindow(description);
     }
 
     static Image blankPage(int width, int height) {
@@ -101,7 +101,7 @@ protected:
 
     // Puts bitmap `id` into the browser's picture with its centre at (cx, cy), window coordinates.
     void putAt(int id, Point centre, int shift = 0, WindowId window = 0) {
-        Image& picture = sim.spec(window ? window : browser).picture;
+        Image& picture = sim.description(window ? window : browser).picture;
         const Image b = shift ? shifted(bitmap(id), shift) : bitmap(id);
         paste(picture, b, centre.x - b.width() / 2, centre.y - b.height() / 2);
     }

@@ -25,12 +25,12 @@ protected:
 
     WindowId window(const std::string& title, const std::string& className, Rect rect,
                     WindowType type = WindowType::Normal) {
-        SimDesktop::WindowSpec spec;
-        spec.title = title;
-        spec.className = className;
-        spec.rect = rect;
-        spec.type = type;
-        return sim.addWindow(spec);
+        SimDesktop::WindowDescription description;
+        description.title = title;
+        description.className = className;
+        description.rect = rect;
+        description.type = type;
+        return sim.addWindow(description);
     }
     WindowId browser(Rect rect = {100, 100, 1100, 900}) {
         return window("Game portal", "Chrome_WidgetWin_1", rect);
@@ -177,14 +177,14 @@ TEST_F(WindowDiscoveryTest, CandidateRules) {
          "skip-list: #32770"},
     };
     for (const Case& c : cases) {
-        SimDesktop::WindowSpec spec;
-        spec.title = c.title;
-        spec.className = c.className;
-        spec.rect = c.rect;
-        spec.type = c.type;
-        spec.visible = c.visible;
-        spec.minimised = c.minimised;
-        const WindowId id = sim.addWindow(spec);
+        SimDesktop::WindowDescription description;
+        description.title = c.title;
+        description.className = c.className;
+        description.rect = c.rect;
+        description.type = c.type;
+        description.visible = c.visible;
+        description.minimised = c.minimised;
+        const WindowId id = sim.addWindow(description);
         EXPECT_EQ(CandidateVerdict(id), c.verdict) << c.name;
         std::vector<WindowId> list;
         EnumCandidateWindows(list);
@@ -237,7 +237,7 @@ TEST_F(WindowDiscoveryTest, AdoptsOnlyWhenTheOriginIsUncovered) {
         EXPECT_EQ(gameWindow(), c.expected) << c.name;
     }
     // A child window of the game at the origin is still the game's own pixel.
-    SimDesktop::WindowSpec page;
+    SimDesktop::WindowDescription page;
     page.className = "Page";
     page.rect = {110, 180, 1090, 890};
     page.parent = game;
@@ -276,12 +276,12 @@ TEST_F(WindowDiscoveryTest, AdoptedWindowIsHeldUntilItGoes) {
 TEST_F(WindowDiscoveryTest, ChildSearches) {
     const WindowId top = browser();
     const auto child = [&](WindowId parent, const std::string& title, const std::string& cls) {
-        SimDesktop::WindowSpec spec;
-        spec.title = title;
-        spec.className = cls;
-        spec.rect = {110, 110, 300, 300};
-        spec.parent = parent;
-        return sim.addWindow(spec);
+        SimDesktop::WindowDescription description;
+        description.title = title;
+        description.className = cls;
+        description.rect = {110, 110, 300, 300};
+        description.parent = parent;
+        return sim.addWindow(description);
     };
     const WindowId frame = child(top, "", "Intermediate D3D Window");
     const WindowId edge = child(frame, "Start - MICROSOFT edge tab", "Chrome_RenderWidgetHostHWND");
@@ -312,12 +312,12 @@ TEST_F(WindowDiscoveryTest, ChildSearches) {
 
 TEST_F(WindowDiscoveryTest, RootWindowAndScreenPoints) {
     const WindowId top = browser({100, 50, 1100, 900});
-    SimDesktop::WindowSpec spec;
-    spec.rect = {120, 80, 400, 400};
-    spec.parent = top;
-    const WindowId child = sim.addWindow(spec);
-    spec.parent = child;
-    const WindowId grandchild = sim.addWindow(spec);
+    SimDesktop::WindowDescription description;
+    description.rect = {120, 80, 400, 400};
+    description.parent = top;
+    const WindowId child = sim.addWindow(description);
+    description.parent = child;
+    const WindowId grandchild = sim.addWindow(description);
     EXPECT_EQ(RootWindow(top), top);
     EXPECT_EQ(RootWindow(grandchild), top);
     EXPECT_EQ(RootWindow(0), 0u);

@@ -5,13 +5,13 @@
 namespace spw {
 namespace {
 
-SimDesktop::WindowSpec window(const char* title, Rect rect, Pixel colour) {
-    SimDesktop::WindowSpec spec;
-    spec.title = title;
-    spec.className = "Test";
-    spec.rect = rect;
-    spec.picture = Image::trueColour(rect.width(), rect.height(), colour);
-    return spec;
+SimDesktop::WindowDescription window(const char* title, Rect rect, Pixel colour) {
+    SimDesktop::WindowDescription description;
+    description.title = title;
+    description.className = "Test";
+    description.rect = rect;
+    description.picture = Image::trueColour(rect.width(), rect.height(), colour);
+    return description;
 }
 
 TEST(SimDesktop, ComposesWindowsInZOrderAndAnswersTheWindowAtAPoint) {
@@ -37,7 +37,7 @@ TEST(SimDesktop, ComposesWindowsInZOrderAndAnswersTheWindowAtAPoint) {
 TEST(SimDesktop, ChildWindowsAreFoundUnderTheirParent) {
     SimDesktop d;
     const WindowId top = d.addWindow(window("top", {0, 0, 500, 500}, 0));
-    SimDesktop::WindowSpec child = window("page", {10, 10, 100, 100}, 0);
+    SimDesktop::WindowDescription child = window("page", {10, 10, 100, 100}, 0);
     child.parent = top;
     child.picture = Image();
     const WindowId page = d.addWindow(child);

@@ -16,11 +16,11 @@ using Event = SimDesktop::InputEvent;
 class MouseInputTest : public ::testing::Test {
 protected:
     MouseInputTest() : desk({1920, 1080}) {
-        SimDesktop::WindowSpec spec;
-        spec.title = "game";
-        spec.className = "Test";
-        spec.rect = {100, 200, 500, 600};
-        game = desk.addWindow(spec);
+        SimDesktop::WindowDescription description;
+        description.title = "game";
+        description.className = "Test";
+        description.rect = {100, 200, 500, 600};
+        game = desk.addWindow(description);
         setDesktop(&desk);
     }
     ~MouseInputTest() override { setDesktop(nullptr); }

@@ -213,10 +213,10 @@ TEST_F(PlayActionsTest, NothingIsClickedWhenAGuardSaysNo) {
     };
     for (const Case& c : cases) {
         machineScreen();
-        SimDesktop::WindowSpec spec;
-        spec.title = "Another program";
-        spec.rect = {0, 0, 300, 200};
-        other = sim.addWindow(spec);
+        SimDesktop::WindowDescription description;
+        description.title = "Another program";
+        description.rect = {0, 0, 300, 200};
+        other = sim.addWindow(description);
         sim.raise(browser);
         c.arrange();
         EXPECT_TRUE(screen->PlayActions(c.codes)) << c.name;
@@ -256,10 +256,10 @@ TEST_F(PlayActionsTest, APlayStopsWhenTheUserActsBetweenTwoActions) {
     };
     for (const Case& c : cases) {
         machineScreen();
-        SimDesktop::WindowSpec spec;
-        spec.title = "Another program";
-        spec.rect = {0, 0, 300, 200};
-        other = sim.addWindow(spec);
+        SimDesktop::WindowDescription description;
+        description.title = "Another program";
+        description.rect = {0, 0, 300, 200};
+        other = sim.addWindow(description);
         sim.raise(browser);
         // The wait between the actions handles the window's events: that is where the user's
         // click on AutoPlay or on another window arrives.

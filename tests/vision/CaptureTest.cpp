@@ -14,12 +14,12 @@ class CaptureTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setDesktop(&sim);
-        SimDesktop::WindowSpec spec;
-        spec.title = "game";
-        spec.className = "Browser";
-        spec.rect = {100, 50, 420, 290};
-        spec.picture = test::noise(320, 240);
-        game = sim.addWindow(spec);
+        SimDesktop::WindowDescription description;
+        description.title = "game";
+        description.className = "Browser";
+        description.rect = {100, 50, 420, 290};
+        description.picture = test::noise(320, 240);
+        game = sim.addWindow(description);
     }
     void TearDown() override {
         clearWindowSnapshot();
@@ -33,7 +33,7 @@ protected:
 TEST_F(CaptureTest, SnapshotIsOnePixelLargerThanTheWindowAndCapturesCropIt) {
     RefreshWindowSnapshot(game);
     EXPECT_EQ(windowSnapshot().size(), (Size{321, 241}));
-    const Image picture = sim.spec(game).picture;
+    const Image picture = sim.description(game).picture;
     EXPECT_EQ(CaptureArea(game, {10, 20, 29, 39}), picture.crop({10, 20, 29, 39}));
 
     // Between two refreshes every capture sees the same picture, whatever the screen does.
@@ -47,7 +47,7 @@ TEST_F(CaptureTest, SnapshotIsOnePixelLargerThanTheWindowAndCapturesCropIt) {
 TEST_F(CaptureTest, DesktopCapturesReadTheScreenAndCropsBeyondTheSnapshotReadBlack) {
     Image grab;
     EXPECT_TRUE(CaptureScreenArea({100, 50, 104, 54}, grab));
-    EXPECT_EQ(grab, sim.spec(game).picture.crop({0, 0, 4, 4}));
+    EXPECT_EQ(grab, sim.description(game).picture.crop({0, 0, 4, 4}));
     EXPECT_EQ(CaptureArea(sim.desktopWindow(), {100, 50, 104, 54}), grab);
 
     RefreshWindowSnapshot(game);

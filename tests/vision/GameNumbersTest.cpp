@@ -38,12 +38,12 @@ protected:
     void SetUp() override {
         setDesktop(&sim);
         forget();
-        SimDesktop::WindowSpec spec;
-        spec.title = "Demo Slots - Chromium";
-        spec.className = "Chromium";
-        spec.rect = {0, 0, WindowSize.width, WindowSize.height};
-        spec.picture = Image::trueColour(WindowSize.width, WindowSize.height, ChromeGrey);
-        browser = sim.addWindow(spec);
+        SimDesktop::WindowDescription description;
+        description.title = "Demo Slots - Chromium";
+        description.className = "Chromium";
+        description.rect = {0, 0, WindowSize.width, WindowSize.height};
+        description.picture = Image::trueColour(WindowSize.width, WindowSize.height, ChromeGrey);
+        browser = sim.addWindow(description);
         sim.setForeground(browser);
         screen = std::make_unique<GameScreen>();
     }

@@ -102,10 +102,10 @@ TEST(ClickRecorder, NoServerOrALostOneIsAnAnswerNotTheEndOfTheProcess) {
     ASSERT_TRUE(recorder) << error;
     auto client = std::make_unique<TestClient>(server.display().c_str());
     ASSERT_TRUE(client->ok());
-    TestWindow spec;
-    spec.title = "spw-recorded-" + std::to_string(::getpid());
-    spec.rect = {10, 10, 110, 110};
-    const Window w = client->create(spec);
+    TestWindow description;
+    description.title = "spw-recorded-" + std::to_string(::getpid());
+    description.rect = {10, 10, 110, 110};
+    const Window w = client->create(description);
     ASSERT_NE(w, None);
     EXPECT_EQ(recorder->insideRect(w), client->insideRect(w));
 

@@ -82,32 +82,32 @@ TEST(InspectDesktop, WindowsListsEveryWindowWithItsVerdictAndMarksTheGameWindow)
     const std::string tag = "-" + std::to_string(::getpid());
     struct Kind {
         const char* name;
-        TestWindow spec;
+        TestWindow description;
         bool minimise;
         std::string verdict;
     };
     std::vector<Kind> kinds(6);
     kinds[0] = {"small", {}, false, "too small"};
-    kinds[0].spec.title = "small" + tag;
-    kinds[0].spec.rect = {50, 50, 350, 350};
+    kinds[0].description.title = "small" + tag;
+    kinds[0].description.rect = {50, 50, 350, 350};
     kinds[1] = {"untitled", {}, false, "no title"};
-    kinds[1].spec.rect = {60, 60, 660, 560};
+    kinds[1].description.rect = {60, 60, 660, 560};
     kinds[2] = {"skip-listed", {}, false, "skip-list: Button"};
-    kinds[2].spec.title = "skipped" + tag;
-    kinds[2].spec.className = "FancyButtonBar";
-    kinds[2].spec.rect = {70, 70, 670, 570};
+    kinds[2].description.title = "skipped" + tag;
+    kinds[2].description.className = "FancyButtonBar";
+    kinds[2].description.rect = {70, 70, 670, 570};
     kinds[3] = {"minimised", {}, true, "minimised"};
-    kinds[3].spec.title = "minimised" + tag;
-    kinds[3].spec.rect = {80, 80, 680, 580};
+    kinds[3].description.title = "minimised" + tag;
+    kinds[3].description.rect = {80, 80, 680, 580};
     kinds[4] = {"candidate behind", {}, false, "candidate"};
-    kinds[4].spec.title = "behind" + tag;
-    kinds[4].spec.rect = {90, 90, 690, 590};
+    kinds[4].description.title = "behind" + tag;
+    kinds[4].description.rect = {90, 90, 690, 590};
     kinds[5] = {"frontmost candidate", {}, false, "candidate"};
-    kinds[5].spec.title = "front \x1b[31m\"red\"" + tag;
-    kinds[5].spec.rect = {100, 100, 700, 600};
+    kinds[5].description.title = "front \x1b[31m\"red\"" + tag;
+    kinds[5].description.rect = {100, 100, 700, 600};
     std::vector<Window> windows;
     for (const Kind& k : kinds) {
-        windows.push_back(client.create(k.spec));
+        windows.push_back(client.create(k.description));
         ASSERT_NE(windows.back(), None) << k.name;
         if (k.minimise)
             client.iconify(windows.back());
@@ -135,11 +135,11 @@ TEST(InspectDesktop, WindowsListsEveryWindowWithItsVerdictAndMarksTheGameWindow)
 TEST(InspectDesktop, GrabWritesTheWindowsOuterRectangle) {
     TestClient client;
     ASSERT_TRUE(client.ok()) << "no X display: run this test under scripts/with-desktop";
-    TestWindow spec;
-    spec.title = "grab-" + std::to_string(::getpid());
-    spec.rect = {120, 110, 420, 310};
-    spec.picture = test::noise(300, 200, 9);
-    const Window w = client.create(spec);
+    TestWindow description;
+    description.title = "grab-" + std::to_string(::getpid());
+    description.rect = {120, 110, 420, 310};
+    description.picture = test::noise(300, 200, 9);
+    const Window w = client.create(description);
     ASSERT_NE(w, None);
     XRaiseWindow(client.display(), w);
     XSync(client.display(), False);
@@ -155,7 +155,7 @@ TEST(InspectDesktop, GrabWritesTheWindowsOuterRectangle) {
     ASSERT_EQ(grab.size(), (Size{frame.width(), frame.height()}));
     EXPECT_EQ(grab.crop({inside.left - frame.left, inside.top - frame.top,
                          inside.right - frame.left - 1, inside.bottom - frame.top - 1}),
-              spec.picture);
+              description.picture);
 
     struct Case {
         const char* arguments;

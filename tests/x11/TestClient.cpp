@@ -75,13 +75,13 @@ bool TestClient::windowManagerRuns() {
     return hasProperty(m_display, root(), atom("_NET_SUPPORTING_WM_CHECK"));
 }
 
-Window TestClient::create(const TestWindow& spec) {
+Window TestClient::create(const TestWindow& description) {
     Display* d = m_display;
     const int screen = DefaultScreen(d);
     Visual* visual = DefaultVisual(d, screen);
     const int depth = DefaultDepth(d, screen);
-    const int width = spec.rect.width(), height = spec.rect.height();
-    const Window parent = spec.parent != None ? spec.parent : root();
+    const int width = description.rect.width(), height = description.rect.height();
+    const Window parent = description.parent != None ? description.parent : root();
 
     XSetWindowAttributes attributes{};
     attributes.event_mask =
@@ -90,22 +90,22 @@ Window TestClient::create(const TestWindow& spec) {
     attributes.background_pixel = 0xC0C0C0 & ((1ul << depth) - 1);
     unsigned long mask = CWEventMask | CWBorderPixel | CWBackPixel;
     Pixmap pixmap = None;
-    if (!spec.picture.empty()) {
+    if (!description.picture.empty()) {
         // The picture goes into a pixmap that becomes the window's background.
-        pixmap = XCreatePixmap(d, parent, static_cast<unsigned>(spec.picture.width()),
-                               static_cast<unsigned>(spec.picture.height()),
+        pixmap = XCreatePixmap(d, parent, static_cast<unsigned>(description.picture.width()),
+                               static_cast<unsigned>(description.picture.height()),
                                static_cast<unsigned>(depth));
         XImage* image = XCreateImage(d, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
-                                     static_cast<unsigned>(spec.picture.width()),
-                                     static_cast<unsigned>(spec.picture.height()), 32, 0);
+                                     static_cast<unsigned>(description.picture.width()),
+                                     static_cast<unsigned>(description.picture.height()), 32, 0);
         image->data =
             static_cast<char*>(std::calloc(static_cast<std::size_t>(image->bytes_per_line),
                                            static_cast<std::size_t>(image->height)));
         std::map<Pixel, unsigned long> allocated;
         const bool trueColour = visual->c_class == TrueColor;
-        for (int y = 0; y < spec.picture.height(); ++y)
-            for (int x = 0; x < spec.picture.width(); ++x) {
-                const Pixel p = spec.picture.pixel(x, y);
+        for (int y = 0; y < description.picture.height(); ++y)
+            for (int x = 0; x < description.picture.width(); ++x) {
+                const Pixel p = description.picture.pixel(x, y);
                 unsigned long value = 0;
                 if (trueColour) {
                     value = trueColourValue(*visual, p);
@@ -122,52 +122,53 @@ Window TestClient::create(const TestWindow& spec) {
                 XPutPixel(image, x, y, value);
             }
         GC gc = XCreateGC(d, pixmap, 0, nullptr);
-        XPutImage(d, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(spec.picture.width()),
-                  static_cast<unsigned>(spec.picture.height()));
+        XPutImage(d, pixmap, gc, image, 0, 0, 0, 0,
+                  static_cast<unsigned>(description.picture.width()),
+                  static_cast<unsigned>(description.picture.height()));
         XFreeGC(d, gc);
         XDestroyImage(image);
         attributes.background_pixmap = pixmap;
         mask = (mask & ~CWBackPixel) | CWBackPixmap;
     }
-    const Window w =
-        XCreateWindow(d, parent, spec.rect.left, spec.rect.top, static_cast<unsigned>(width),
-                      static_cast<unsigned>(height), static_cast<unsigned>(spec.border),
-                      CopyFromParent, InputOutput, CopyFromParent, mask, &attributes);
+    const Window w = XCreateWindow(d, parent, description.rect.left, description.rect.top,
+                                   static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                   static_cast<unsigned>(description.border), CopyFromParent,
+                                   InputOutput, CopyFromParent, mask, &attributes);
     if (pixmap != None)
         XFreePixmap(d, pixmap); // the window keeps its background
 
-    if (spec.parent == None) {
+    if (description.parent == None) {
         // Asks the window manager for the given place rather than one of its own choosing.
         XSizeHints hints{};
         hints.flags = USPosition | USSize | PPosition | PSize;
-        hints.x = spec.rect.left;
-        hints.y = spec.rect.top;
+        hints.x = description.rect.left;
+        hints.y = description.rect.top;
         hints.width = width;
         hints.height = height;
         XSetWMNormalHints(d, w, &hints);
         XClassHint classHint{};
         classHint.res_name = const_cast<char*>("spwtest");
-        classHint.res_class = const_cast<char*>(spec.className.c_str());
+        classHint.res_class = const_cast<char*>(description.className.c_str());
         XSetClassHint(d, w, &classHint);
-        if (!spec.latin1Title.empty()) {
+        if (!description.latin1Title.empty()) {
             XChangeProperty(d, w, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(spec.latin1Title.data()),
-                            static_cast<int>(spec.latin1Title.size()));
-        } else if (!spec.title.empty()) {
+                            reinterpret_cast<const unsigned char*>(description.latin1Title.data()),
+                            static_cast<int>(description.latin1Title.size()));
+        } else if (!description.title.empty()) {
             XChangeProperty(d, w, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(spec.title.data()),
-                            static_cast<int>(spec.title.size()));
+                            reinterpret_cast<const unsigned char*>(description.title.data()),
+                            static_cast<int>(description.title.size()));
             bool ascii = true;
-            for (unsigned char c : spec.title)
+            for (unsigned char c : description.title)
                 ascii = ascii && c < 0x80;
             if (ascii)
-                XStoreName(d, w, spec.title.c_str());
+                XStoreName(d, w, description.title.c_str());
         }
     }
     XMapWindow(d, w);
     XSync(d, False);
 
-    const bool managed = spec.parent == None && windowManagerRuns();
+    const bool managed = description.parent == None && windowManagerRuns();
     auto lastMap = std::chrono::steady_clock::now();
     const bool shown = waitUntil(
         [&] {

@@ -44,7 +44,7 @@ public:
     // and framed). The picture is the window's background, so the server redraws it by itself
     // when it is uncovered. None when the window did not come up within twenty seconds (a
     // busy machine can be slow).
-    Window create(const TestWindow& spec);
+    Window create(const TestWindow& description);
     void destroy(Window window);
     void iconify(Window window);
     void withdraw(Window window);

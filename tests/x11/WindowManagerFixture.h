@@ -47,11 +47,11 @@ protected:
     }
 
     Window create(Rect rect, Image picture = {}, const std::string& what = "window") {
-        TestWindow spec;
-        spec.title = unique(what);
-        spec.rect = rect;
-        spec.picture = std::move(picture);
-        const Window w = m_client->create(spec);
+        TestWindow description;
+        description.title = unique(what);
+        description.rect = rect;
+        description.picture = std::move(picture);
+        const Window w = m_client->create(description);
         EXPECT_NE(w, None) << "the test window did not come up";
         return w;
     }

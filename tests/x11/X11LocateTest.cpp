@@ -40,10 +40,10 @@ protected:
     }
 
     Window create(const std::string& title, Rect rect) {
-        TestWindow spec;
-        spec.title = title;
-        spec.rect = rect;
-        const Window w = m_client->create(spec);
+        TestWindow description;
+        description.title = title;
+        description.rect = rect;
+        const Window w = m_client->create(description);
         EXPECT_NE(w, None);
         return w;
     }

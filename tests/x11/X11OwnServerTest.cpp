@@ -27,12 +27,12 @@ std::unique_ptr<X11Desktop> open(const XvfbServer& server, bool shared = true) {
 }
 
 TestWindow window(const std::string& title, Rect rect, Image picture = {}, int border = 0) {
-    TestWindow spec;
-    spec.title = title;
-    spec.rect = rect;
-    spec.picture = std::move(picture);
-    spec.border = border;
-    return spec;
+    TestWindow description;
+    description.title = title;
+    description.rect = rect;
+    description.picture = std::move(picture);
+    description.border = border;
+    return description;
 }
 
 TEST(WithoutWindowManager, TheRootsChildrenAreTheTopLevelWindows) {

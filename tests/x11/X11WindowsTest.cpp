@@ -35,7 +35,7 @@ TEST_F(WithWindowManager, ListsTopLevelWindowsFrontToBackAndFollowsActivation) {
 TEST_F(WithWindowManager, ReadsTitlesAsUtf8AndClassesFromWmClass) {
     struct Case {
         const char* name;
-        TestWindow spec;
+        TestWindow description;
         std::string expected;
     };
     const std::string tag = unique("title");
@@ -44,19 +44,19 @@ TEST_F(WithWindowManager, ReadsTitlesAsUtf8AndClassesFromWmClass) {
         {"ASCII", {}, "plain " + tag},
         {"Latin-1 WM_NAME only", {}, "café " + tag},
     };
-    cases[0].spec.title = cases[0].expected;
-    cases[1].spec.title = cases[1].expected;
-    cases[2].spec.latin1Title = "caf\xe9 " + tag;
+    cases[0].description.title = cases[0].expected;
+    cases[1].description.title = cases[1].expected;
+    cases[2].description.latin1Title = "caf\xe9 " + tag;
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        c.spec.className = "SpwClass-" + std::string(c.name).substr(0, 5);
-        c.spec.rect = {120, 120, 420, 320};
-        const Window w = m_client->create(c.spec);
+        c.description.className = "SpwClass-" + std::string(c.name).substr(0, 5);
+        c.description.rect = {120, 120, 420, 320};
+        const Window w = m_client->create(c.description);
         ASSERT_NE(w, None);
         EXPECT_EQ(m_desktop->windowTitle(w), c.expected);
-        EXPECT_EQ(m_desktop->windowClass(w), c.spec.className);
+        EXPECT_EQ(m_desktop->windowClass(w), c.description.className);
         EXPECT_EQ(m_desktop->windowType(w), WindowType::Normal);
-        EXPECT_EQ(m_desktop->findTopLevelWindow(c.spec.className, c.expected), w);
+        EXPECT_EQ(m_desktop->findTopLevelWindow(c.description.className, c.expected), w);
         EXPECT_EQ(m_desktop->findTopLevelWindow("", c.expected), w);
         EXPECT_EQ(m_desktop->findTopLevelWindow("Other", c.expected), 0u);
     }

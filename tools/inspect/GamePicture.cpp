@@ -42,7 +42,7 @@ void registerBitmapFolder(const std::string& folder) {
 PictureDesktop::PictureDesktop(const Image& picture, const std::string& title)
     : m_sim(windowSize(picture)) {
     const Size size = windowSize(picture);
-    SimDesktop::WindowSpec window;
+    SimDesktop::WindowDescription window;
     window.title = title;
     window.className = "spinwright-inspect";
     window.rect = {0, 0, size.width, size.height};

@@ -42,11 +42,11 @@ double PageRandom::next() {
 SimGame::SimGame(SimDesktop& desktop, std::uint32_t seed, int coins, bool refillDue)
     : m_desktop(desktop), m_random(seed), m_refillDue(refillDue) {
     m_counters.coins = coins;
-    SimDesktop::WindowSpec spec;
-    spec.title = "Demo Slots | loading - Chromium";
-    spec.className = "Chrome_WidgetWin_1";
-    spec.rect = {60, 40, 60 + art::PageWidth, 40 + PageOffset.y + art::PageHeight};
-    m_window = m_desktop.addWindow(spec);
+    SimDesktop::WindowDescription description;
+    description.title = "Demo Slots | loading - Chromium";
+    description.className = "Chrome_WidgetWin_1";
+    description.rect = {60, 40, 60 + art::PageWidth, 40 + PageOffset.y + art::PageHeight};
+    m_window = m_desktop.addWindow(description);
     m_desktop.setForeground(m_window);
     spinReels();
     m_counters.visits[9] = 1;
