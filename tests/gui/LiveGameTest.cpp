@@ -5,7 +5,7 @@
 #include "app/CBaseTemplateDlg.h"
 #include "app/LivePlayCore.h"
 #include "app/Sound.h"
-#include "tests/settings/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/GameScene.h"
 
 namespace spw::test {
@@ -45,7 +45,7 @@ protected:
     }
     std::string status() const { return window->slotText(0).toStdString(); }
 
-    TempFolder folder;
+    ScratchFolder folder;
     std::unique_ptr<CBaseTemplateDlg> window;
 };
 

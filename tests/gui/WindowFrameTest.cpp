@@ -7,7 +7,7 @@
 #include "locate/WindowDiscovery.h"
 #include "platform/x11/X11Desktop.h"
 #include "tests/gui/FakeGame.h"
-#include "tests/settings/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -31,7 +31,7 @@ TEST(WindowFrame, TheHighResolutionSizeIncludesTheWindowManagersFrame) {
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
 
-    TempFolder folder;
+    ScratchFolder folder;
     MainWindowOptions options;
     options.settingsPath = folder.file("Corvell.ini");
     options.dpi = 120;

@@ -8,7 +8,7 @@
 #include "locate/WindowDiscovery.h"
 #include "platform/x11/X11Desktop.h"
 #include "tests/x11/TestClient.h"
-#include "tests/x11/XvfbServer.h"
+#include "tests/support/TestDesktop.h"
 
 #include <X11/Xatom.h>
 
@@ -20,7 +20,7 @@ namespace {
 
 using test::TestClient;
 using test::TestWindow;
-using test::XvfbServer;
+using test::TestDesktop;
 
 class X11LocateTest : public ::testing::Test {
 protected:
@@ -57,7 +57,7 @@ protected:
         XSync(m_client->display(), False);
     }
 
-    XvfbServer m_server;
+    TestDesktop m_server;
     std::unique_ptr<X11Desktop> m_desktop;
     std::unique_ptr<TestClient> m_client;
 };
