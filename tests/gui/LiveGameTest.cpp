@@ -5,8 +5,8 @@
 #include "app/CBaseTemplateDlg.h"
 #include "app/LivePlayCore.h"
 #include "app/Sound.h"
-#include "tests/support/ScratchFolder.h"
 #include "tests/support/GameScene.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace spw::test {
 namespace {

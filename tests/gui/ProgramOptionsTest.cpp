@@ -133,7 +133,7 @@ TEST_F(ProgramOptionsTest, DefaultThenCancelChangesNothing) {
 
 TEST_F(ProgramOptionsTest, DefaultThenOkWritesTheDefaultsAndLeavesHighestRankAlone) {
     ScratchFolder::write(path(), "[SPEED]\nPlaySpeed:=3\n[GAME]\nhighestrank=7\nuseall=0\nlines=3\n"
-                      "betper=12\n[SOUND]\nPlaySoundOnStart2:=1\nSoundFile:=/x/y.wav\n");
+                                 "betper=12\n[SOUND]\nPlaySoundOnStart2:=1\nSoundFile:=/x/y.wav\n");
     auto dialog = openDialog();
     EXPECT_TRUE(dialog->findChild<QRadioButton*>("reserveRadio")->isChecked());
     dialog->onDefault();
@@ -168,7 +168,8 @@ TEST_F(ProgramOptionsTest, HiddenControlsKeepTheirValuesThroughTheDialog) {
 
 TEST_F(ProgramOptionsTest, ListValuesTheListsCannotShowAreKept) {
     // Hand-edited values outside every list's items: OK writes them back as they were.
-    ScratchFolder::write(path(), "[AUTO-PLAY]\nPlayTime:=7\nAlwaysPlayAgain:=0\n[GAME]\nstockpilerank=12\n");
+    ScratchFolder::write(
+        path(), "[AUTO-PLAY]\nPlayTime:=7\nAlwaysPlayAgain:=0\n[GAME]\nstockpilerank=12\n");
     auto dialog = openDialog();
     EXPECT_EQ(dialog->findChild<QComboBox*>("playTimeList")->currentIndex(), -1);
     dialog->findChild<QCheckBox*>("alwaysHint")->setChecked(false);

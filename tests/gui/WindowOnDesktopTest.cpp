@@ -17,6 +17,7 @@
 #include "skin/QtImage.h"
 #include "tests/support/Chromium.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/x11/DesktopUnderTest.h"
 
 #include <QApplication>
 
@@ -65,15 +66,10 @@ void keep(const QImage& picture, const char* name) {
 }
 
 TEST(WindowOnDesktop, FindsTheDemoGameShowsAHintAndPlays) {
-    const char* display = std::getenv("DISPLAY");
-    ASSERT_TRUE(display != nullptr && *display != '\0')
-        << "no DISPLAY: run this test under scripts/with-desktop";
     const std::string page = demoPage();
     ASSERT_FALSE(page.empty()) << "the demo game (demo/game/index.html) is missing";
-    std::string error;
-    const auto x11 = openX11Desktop(nullptr, error);
-    ASSERT_TRUE(x11) << error;
-    setDesktop(x11.get());
+    std::unique_ptr<X11Desktop> x11;
+    ASSERT_TRUE(openDesktopUnderTest(x11));
     qputenv("QT_QPA_PLATFORM", "xcb");
     int argc = 1;
     char name[] = "test_window_desktop";

@@ -161,7 +161,8 @@ TEST(CConfig, ReadsDefaultsWhereFileSectionOrKeyIsMissing) {
     EXPECT_EQ(missing.getInt("SPEED", "PlaySpeed:", 10), 10);
     EXPECT_EQ(missing.getString("SOUND", "SoundFile:", "Corvell.wav"), "Corvell.wav");
 
-    ScratchFolder::write(folder.file("Corvell.ini"), "[SPEED]\nPlaySpeed:=4\n[SOUND]\nSoundFile:=\n");
+    ScratchFolder::write(folder.file("Corvell.ini"),
+                         "[SPEED]\nPlaySpeed:=4\n[SOUND]\nSoundFile:=\n");
     const CConfig present(folder.file("Corvell.ini"));
     EXPECT_EQ(present.getInt("SPEED", "PlaySpeed:", 10), 4);
     EXPECT_EQ(present.getInt("SPEED", "Other", -5), -5);

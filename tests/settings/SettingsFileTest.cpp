@@ -97,7 +97,8 @@ TEST(SettingsFile, ALineBreakOrNulInTheSoundFileIsCleanedSoTheNextSaveSucceeds) 
     for (const auto& [stored, loaded] : cases) {
         ScratchFolder folder;
         CConfig config(folder.file("Corvell.ini"));
-        ScratchFolder::write(config.path(), "[SOUND]\nSoundFile:=" + stored + "\n[GAME]\nlines=2\n");
+        ScratchFolder::write(config.path(),
+                             "[SOUND]\nSoundFile:=" + stored + "\n[GAME]\nlines=2\n");
         loadSettings(config);
         EXPECT_EQ(settings().soundFile, loaded);
         EXPECT_TRUE(saveSettings(settings(), config)) << config.lastError();
@@ -129,7 +130,8 @@ template <class Work> int opensDuring(const std::string& path, Work work) {
 TEST(SettingsFile, ALoadReadsTheFileOnce) {
     ScratchFolder folder;
     CConfig config(folder.file("Corvell.ini"));
-    ScratchFolder::write(config.path(), "[SPEED]\nPlaySpeed:=3\n[SOUND]\nSoundFile:=a.wav\n[GAME]\nlines=2\n");
+    ScratchFolder::write(config.path(),
+                         "[SPEED]\nPlaySpeed:=3\n[SOUND]\nSoundFile:=a.wav\n[GAME]\nlines=2\n");
     EXPECT_EQ(opensDuring(config.path(), [&] { loadSettings(config); }), 1);
     EXPECT_EQ(settings().playSpeed, 3);
     EXPECT_EQ(settings().soundFile, "a.wav");

@@ -143,13 +143,15 @@ TEST(Settings, LoadRulesCorrectValuesInMemoryOnly) {
     ScratchFolder folder;
     for (const Case& c : cases) {
         EXPECT_EQ(c.field(readFrom(folder, c.text)), c.expected) << c.text;
-        EXPECT_EQ(ScratchFolder::read(folder.file("Corvell.ini")), c.text) << "the file keeps what it holds";
+        EXPECT_EQ(ScratchFolder::read(folder.file("Corvell.ini")), c.text)
+            << "the file keeps what it holds";
     }
 }
 
 TEST(Settings, LoadFillsTheProcessWideRecord) {
     ScratchFolder folder;
-    ScratchFolder::write(folder.file("Corvell.ini"), "[GAME]\nlines=3\n[SOUND]\nSoundFile:=x.wav\n");
+    ScratchFolder::write(folder.file("Corvell.ini"),
+                         "[GAME]\nlines=3\n[SOUND]\nSoundFile:=x.wav\n");
     loadSettings(CConfig(folder.file("Corvell.ini")));
     EXPECT_EQ(settings().lines, 3);
     EXPECT_EQ(settings().soundFile, "x.wav");
@@ -163,29 +165,29 @@ TEST(Settings, SaveWritesEveryKeyButHighestRankInOrder) {
     values.highestRank = 55;
     ASSERT_TRUE(saveSettings(values, config));
     EXPECT_EQ(ScratchFolder::read(config.path()), "[SPEED]\n"
-                                       "PlaySpeed:=10\n"
-                                       "\n"
-                                       "[GENERAL]\n"
-                                       "AlwaysHint:=1\n"
-                                       "MinimizeToTray:=0\n"
-                                       "AlwaysOnTop:=1\n"
-                                       "\n"
-                                       "[AUTO-PLAY]\n"
-                                       "AlwaysPlayAgain:=1\n"
-                                       "PlayTime:=6\n"
-                                       "\n"
-                                       "[SOUND]\n"
-                                       "PlaySoundOnStart2:=0\n"
-                                       "SoundFile:=Corvell.wav\n"
-                                       "\n"
-                                       "[GAME]\n"
-                                       "stockpilerank=0\n"
-                                       "stockpile_mode=0\n"
-                                       "refillbucket=1\n"
-                                       "lowerstakes=1\n"
-                                       "useall=1\n"
-                                       "lines=0\n"
-                                       "betper=0\n");
+                                                  "PlaySpeed:=10\n"
+                                                  "\n"
+                                                  "[GENERAL]\n"
+                                                  "AlwaysHint:=1\n"
+                                                  "MinimizeToTray:=0\n"
+                                                  "AlwaysOnTop:=1\n"
+                                                  "\n"
+                                                  "[AUTO-PLAY]\n"
+                                                  "AlwaysPlayAgain:=1\n"
+                                                  "PlayTime:=6\n"
+                                                  "\n"
+                                                  "[SOUND]\n"
+                                                  "PlaySoundOnStart2:=0\n"
+                                                  "SoundFile:=Corvell.wav\n"
+                                                  "\n"
+                                                  "[GAME]\n"
+                                                  "stockpilerank=0\n"
+                                                  "stockpile_mode=0\n"
+                                                  "refillbucket=1\n"
+                                                  "lowerstakes=1\n"
+                                                  "useall=1\n"
+                                                  "lines=0\n"
+                                                  "betper=0\n");
     EXPECT_EQ(folder.listing(), "Corvell.ini");
 }
 
@@ -228,45 +230,45 @@ TEST(Settings, SavedValuesLoadBack) {
 TEST(Settings, SaveEditsAnExistingFileInPlace) {
     ScratchFolder folder;
     ScratchFolder::write(folder.file("Corvell.ini"), "; my settings\r\n"
-                                          "[GAME]\r\n"
-                                          "highestrank=9\r\n"
-                                          "lines=3\r\n"
-                                          "mystery=42\r\n"
-                                          "\r\n"
-                                          "[SPEED]\r\n"
-                                          "playspeed:=4\r\n");
+                                                     "[GAME]\r\n"
+                                                     "highestrank=9\r\n"
+                                                     "lines=3\r\n"
+                                                     "mystery=42\r\n"
+                                                     "\r\n"
+                                                     "[SPEED]\r\n"
+                                                     "playspeed:=4\r\n");
     CConfig config(folder.file("Corvell.ini"));
     Settings values = defaultSettings();
     values.playSpeed = 0;
     values.lines = 9;
     ASSERT_TRUE(saveSettings(values, config));
     EXPECT_EQ(ScratchFolder::read(config.path()), "; my settings\r\n"
-                                       "[GAME]\r\n"
-                                       "highestrank=9\r\n"
-                                       "lines=9\r\n"
-                                       "mystery=42\r\n"
-                                       "stockpilerank=0\r\n"
-                                       "stockpile_mode=0\r\n"
-                                       "refillbucket=1\r\n"
-                                       "lowerstakes=1\r\n"
-                                       "useall=1\r\n"
-                                       "betper=0\r\n"
-                                       "\r\n"
-                                       "[SPEED]\r\n"
-                                       "PlaySpeed:=0\r\n"
-                                       "\r\n"
-                                       "[GENERAL]\r\n"
-                                       "AlwaysHint:=1\r\n"
-                                       "MinimizeToTray:=0\r\n"
-                                       "AlwaysOnTop:=1\r\n"
-                                       "\r\n"
-                                       "[AUTO-PLAY]\r\n"
-                                       "AlwaysPlayAgain:=1\r\n"
-                                       "PlayTime:=6\r\n"
-                                       "\r\n"
-                                       "[SOUND]\r\n"
-                                       "PlaySoundOnStart2:=0\r\n"
-                                       "SoundFile:=Corvell.wav\r\n");
+                                                  "[GAME]\r\n"
+                                                  "highestrank=9\r\n"
+                                                  "lines=9\r\n"
+                                                  "mystery=42\r\n"
+                                                  "stockpilerank=0\r\n"
+                                                  "stockpile_mode=0\r\n"
+                                                  "refillbucket=1\r\n"
+                                                  "lowerstakes=1\r\n"
+                                                  "useall=1\r\n"
+                                                  "betper=0\r\n"
+                                                  "\r\n"
+                                                  "[SPEED]\r\n"
+                                                  "PlaySpeed:=0\r\n"
+                                                  "\r\n"
+                                                  "[GENERAL]\r\n"
+                                                  "AlwaysHint:=1\r\n"
+                                                  "MinimizeToTray:=0\r\n"
+                                                  "AlwaysOnTop:=1\r\n"
+                                                  "\r\n"
+                                                  "[AUTO-PLAY]\r\n"
+                                                  "AlwaysPlayAgain:=1\r\n"
+                                                  "PlayTime:=6\r\n"
+                                                  "\r\n"
+                                                  "[SOUND]\r\n"
+                                                  "PlaySoundOnStart2:=0\r\n"
+                                                  "SoundFile:=Corvell.wav\r\n");
     const Settings loaded = readSettings(config);
     EXPECT_EQ(loaded.highestRank, 9);
     EXPECT_EQ(loaded.playSpeed, 10);

@@ -18,8 +18,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // This process's environment with the given variables set, as "NAME=value" words.
-std::vector<std::string> environmentWith(
-    const std::vector<std::pair<std::string, std::string>>& changes) {
+std::vector<std::string>
+environmentWith(const std::vector<std::pair<std::string, std::string>>& changes) {
     std::vector<std::string> words;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string word = *entry;

@@ -66,8 +66,8 @@ private:
 
     pid_t m_pid = -1;
     std::optional<int> m_status;
-    int m_input = -1;  // the write end of its standard input
-    int m_output = -1; // the read end of its standard output and error
+    int m_input = -1;      // the write end of its standard input
+    int m_output = -1;     // the read end of its standard output and error
     std::string m_pending; // read but not yet answered by readLine
 };
 

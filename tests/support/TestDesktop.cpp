@@ -15,8 +15,7 @@ constexpr const char* Announcement = "desktop ";
 
 } // namespace
 
-TestDesktop::TestDesktop(const std::string& screen,
-                         const std::vector<std::string>& serverArguments,
+TestDesktop::TestDesktop(const std::string& screen, const std::vector<std::string>& serverArguments,
                          WindowManager windowManager) {
     std::vector<std::string> words = {SPW_WITH_DESKTOP, "--screen", screen};
     if (windowManager == WindowManager::Absent)

@@ -11,6 +11,7 @@
 #include "tests/support/Chromium.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/x11/DesktopUnderTest.h"
 #include "tests/x11/TestClient.h"
 #include "vision/BmpFile.h"
 #include "vision/Capture.h"
@@ -25,13 +26,8 @@ namespace {
 using test::waitUntil;
 
 TEST(ChromiumSmoke, FoundAsTheFrontmostBrowserAndGrabbedExactly) {
-    const char* display = std::getenv("DISPLAY");
-    ASSERT_TRUE(display != nullptr && *display != '\0')
-        << "no DISPLAY: run this test under scripts/with-desktop";
-    std::string error;
-    const auto x11 = openX11Desktop(nullptr, error);
-    ASSERT_TRUE(x11) << error;
-    setDesktop(x11.get());
+    std::unique_ptr<X11Desktop> x11;
+    ASSERT_TRUE(test::openDesktopUnderTest(x11));
 
     const test::ScratchFolder folder;
     ASSERT_FALSE(folder.path().empty());

@@ -11,8 +11,9 @@
 #include "skin/DialogUnits.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchFolder.h"
-#include "tests/x11/TestClient.h"
 #include "tests/support/TestDesktop.h"
+#include "tests/x11/DesktopUnderTest.h"
+#include "tests/x11/TestClient.h"
 #include "vision/BmpFile.h"
 
 #include <X11/Xatom.h>
@@ -126,13 +127,7 @@ private:
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        ASSERT_TRUE(display != nullptr && *display != '\0')
-            << "no DISPLAY: run these tests under scripts/with-desktop";
-        std::string error;
-        m_desktop = openX11Desktop(nullptr, error);
-        ASSERT_TRUE(m_desktop) << error;
-        setDesktop(m_desktop.get());
+        ASSERT_TRUE(openDesktopUnderTest(m_desktop));
         m_client = std::make_unique<TestClient>();
         ASSERT_TRUE(m_client->ok());
         // A click of an earlier test on the bare desktop can leave the window manager's root menu
@@ -388,7 +383,8 @@ TEST_F(ProgramTest, AStartUpSoundOverItsBudgetIsNotLoaded) {
     writeWave(program.file("huge.wav"), 0.5);
     // The header says so too: its RIFF and data chunks run to the end of the file.
     {
-        std::fstream wave(program.file("huge.wav"), std::ios::in | std::ios::out | std::ios::binary);
+        std::fstream wave(program.file("huge.wav"),
+                          std::ios::in | std::ios::out | std::ios::binary);
         const std::uint32_t riffSize = (1u << 30) - 8, dataSize = (1u << 30) - 44;
         wave.seekp(4);
         wave.write(reinterpret_cast<const char*>(&riffSize), 4);

@@ -7,8 +7,8 @@
 #include "locate/GameScreen.h"
 #include "locate/WindowDiscovery.h"
 #include "platform/x11/X11Desktop.h"
-#include "tests/x11/TestClient.h"
 #include "tests/support/TestDesktop.h"
+#include "tests/x11/TestClient.h"
 
 #include <X11/Xatom.h>
 
@@ -19,8 +19,8 @@ namespace spw {
 namespace {
 
 using test::TestClient;
-using test::TestWindow;
 using test::TestDesktop;
+using test::TestWindow;
 
 class X11LocateTest : public ::testing::Test {
 protected:
@@ -90,7 +90,8 @@ TEST_F(X11LocateTest, BringingTheGameToTheFrontDoesNotWaitForTheWindowManager) {
     for (Window w : {m_client->root(), check})
         XChangeProperty(d, w, checkAtom, XA_WINDOW, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&check), 1);
-    setAtoms(m_client->root(), "_NET_SUPPORTED", {"_NET_ACTIVE_WINDOW", "_NET_SUPPORTING_WM_CHECK"});
+    setAtoms(m_client->root(), "_NET_SUPPORTED",
+             {"_NET_ACTIVE_WINDOW", "_NET_SUPPORTING_WM_CHECK"});
     XSelectInput(d, m_client->root(), SubstructureRedirectMask | SubstructureNotifyMask);
     XSync(d, False);
     m_client->discardEvents();
@@ -107,8 +108,7 @@ TEST_F(X11LocateTest, BringingTheGameToTheFrontDoesNotWaitForTheWindowManager) {
     // The request did go out.
     bool asked = false;
     for (int i = 0; i < 20 && !asked; ++i) {
-        const auto event = m_client->nextEvent(game, ClientMessage,
-                                               std::chrono::milliseconds(500));
+        const auto event = m_client->nextEvent(game, ClientMessage, std::chrono::milliseconds(500));
         if (!event)
             break;
         asked = event->xclient.message_type == m_client->atom("_NET_ACTIVE_WINDOW") &&

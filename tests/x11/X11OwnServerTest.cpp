@@ -7,8 +7,8 @@
 #include "platform/x11/X11Desktop.h"
 
 #include "tests/support/Pictures.h"
-#include "tests/x11/TestClient.h"
 #include "tests/support/TestDesktop.h"
+#include "tests/x11/TestClient.h"
 
 #include <cstdlib>
 
@@ -16,8 +16,8 @@ namespace spw {
 namespace {
 
 using test::TestClient;
-using test::TestWindow;
 using test::TestDesktop;
+using test::TestWindow;
 
 std::unique_ptr<X11Desktop> open(const TestDesktop& server, bool shared = true) {
     std::string error;
