@@ -22,12 +22,12 @@
 
 #include "game/AutoPlayTick.h"
 #include "game/ScreenAndEngine.h"
-#include "locate/GameScreen.h"
+#include "game/GameScreen.h"
 #include "platform/sim/SimDesktop.h"
 #include "play/Engine.h"
 #include "play/Modes.h"
-#include "play/PlayStateMachine.h"
-#include "play/Spots.h"
+#include "game/PlayStateMachine.h"
+#include "play/Actions.h"
 #include "settings/Settings.h"
 #include "tools/soak/SimGame.h"
 
