@@ -157,6 +157,8 @@ void targets3Block(GameScreen& screen, std::string& actions) {
     }
 }
 
+// The targets screens 1 and 2: the targets in the screen's area make the engine's list, and the
+// display panel shows the area.
 void targetsBlock(GameScreen& screen, const Rect& offsets,
                   void (GameScreen::*collect)(const Rect&)) {
     const Rect area = around(screen.origin(), offsets);
