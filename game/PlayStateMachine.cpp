@@ -142,6 +142,77 @@ void rankLabelBlock(GameScreen& screen) {
         g_play.rankImageChanged(RankLabelClientRect);
 }
 
+// The targets screen 3 shows its targets only under its flag; without the flag the green bar is
+// looked for instead.
+void targets3Block(GameScreen& screen, std::string& actions) {
+    actions[TargetsFlagSpot] = screen.DetectSpot22();
+    if (actions[TargetsFlagSpot] == 'X') {
+        const Rect area = around(screen.origin(), Targets3Area);
+        screen.CollectTargetList3(area);
+        screen.SetDisplayRegion(area);
+    } else {
+        targetList3().clear();
+        actions[GreenBarSpot] = screen.DetectSpot3();
+    }
+}
+
+// The targets screens 1 and 2: the targets in the screen's area make the engine's list, and the
+// display panel shows the area.
+void targetsBlock(GameScreen& screen, const Rect& offsets,
+                  void (GameScreen::*collect)(const Rect&)) {
+    const Rect area = around(screen.origin(), offsets);
+    (screen.*collect)(area);
+    screen.SetDisplayRegion(area);
+}
+
+// One clause per screen, in a fixed order: the showing screen's block does its work, and the
+// other screens' clauses empty the lists that belong to them.
+void runScreenClauses(GameScreen& screen, int showing, std::string& actions) {
+    PlayState& s = g_play.state;
+    if (showing == ScreenMachine) {
+        machineBlock(screen, actions);
+    } else {
+        grid().clear();
+        s.forceLowestBet = false;
+    }
+    if (showing == ScreenYellowButton)
+        actions[YellowButtonSpot] = screen.DetectSpot1();
+    if (showing == ScreenTargets3)
+        targets3Block(screen, actions);
+    else
+        targetList3().clear();
+    if (showing == ScreenRefill)
+        refillBlock(screen, actions);
+    if (showing == ScreenPick) {
+        pickBlock(screen);
+    } else {
+        setPickIndex(-1);
+        pickPoints().clear();
+    }
+    if (showing == ScreenTargets2)
+        targetsBlock(screen, Targets2Area, &GameScreen::CollectTargetList2);
+    else
+        targetList2().clear();
+    if (showing == ScreenTargets1)
+        targetsBlock(screen, Targets1Area, &GameScreen::CollectTargetList1);
+    else
+        targetList1().clear();
+    // The pictures of the play-again and blue square buttons are taken anew on every step that
+    // shows them, so the display panel shows them as they look now.
+    if (showing == ScreenPlayAgain) {
+        s.spotSnapshots[PlayAgainSpot] = Image();
+        actions[PlayAgainSpot] = screen.DetectSpot16();
+    }
+    if (showing == ScreenRank) {
+        rankLabelBlock(screen);
+        actions[RankButtonSpot] = screen.DetectSpot15();
+    }
+    if (showing == ScreenBlueSquare) {
+        s.spotSnapshots[BlueSquareSpot] = Image();
+        actions[BlueSquareSpot] = screen.DetectSpot0();
+    }
+}
+
 } // namespace
 
 const PlayState& playState() {
@@ -172,66 +243,7 @@ std::string GameScreen::stepOnLocation(bool located) {
     actions = BlankActions;
     s.displayImage = Image();
     clearExaminedSpots();
-    const int screen = currentScreen();
-
-    if (screen == ScreenMachine) {
-        machineBlock(*this, actions);
-    } else {
-        grid().clear();
-        s.forceLowestBet = false;
-    }
-    if (screen == ScreenYellowButton)
-        actions[YellowButtonSpot] = DetectSpot1();
-    if (screen == ScreenTargets3) {
-        actions[TargetsFlagSpot] = DetectSpot22();
-        if (actions[TargetsFlagSpot] == 'X') {
-            const Rect area = around(origin(), Targets3Area);
-            CollectTargetList3(area);
-            SetDisplayRegion(area);
-        } else {
-            targetList3().clear();
-            actions[GreenBarSpot] = DetectSpot3();
-        }
-    } else {
-        targetList3().clear();
-    }
-    if (screen == ScreenRefill)
-        refillBlock(*this, actions);
-    if (screen == ScreenPick) {
-        pickBlock(*this);
-    } else {
-        setPickIndex(-1);
-        pickPoints().clear();
-    }
-    if (screen == ScreenTargets2) {
-        const Rect area = around(origin(), Targets2Area);
-        CollectTargetList2(area);
-        SetDisplayRegion(area);
-    } else {
-        targetList2().clear();
-    }
-    if (screen == ScreenTargets1) {
-        const Rect area = around(origin(), Targets1Area);
-        CollectTargetList1(area);
-        SetDisplayRegion(area);
-    } else {
-        targetList1().clear();
-    }
-    // The pictures of the play-again and blue square buttons are taken anew on every step that
-    // shows them, so the display panel shows them as they look now.
-    if (screen == ScreenPlayAgain) {
-        s.spotSnapshots[PlayAgainSpot] = Image();
-        actions[PlayAgainSpot] = DetectSpot16();
-    }
-    if (screen == ScreenRank) {
-        rankLabelBlock(*this);
-        actions[RankButtonSpot] = DetectSpot15();
-    }
-    if (screen == ScreenBlueSquare) {
-        s.spotSnapshots[BlueSquareSpot] = Image();
-        actions[BlueSquareSpot] = DetectSpot0();
-    }
-
+    runScreenClauses(*this, currentScreen(), actions);
     SnapshotSpots(actions);
     return actions;
 }

@@ -52,24 +52,24 @@ struct BmpLayout {
     std::uint64_t stride = 0, dataSize = 0;
 };
 
-// False and a reason when the header is malformed or declares more than `budget` allows. Reads
-// nothing past the headers (and the bit-field masks), so the start of a file is enough.
-bool readLayout(std::span<const std::uint8_t> b, const PictureBudget& budget, BmpLayout& l,
-                std::string& error) {
-    const auto failed = [&](const char* reason) {
-        error = reason;
-        return false;
-    };
+bool failed(std::string& error, const char* reason) {
+    error = reason;
+    return false;
+}
+
+// The file header and the picture header: signature, header size, size, planes, depth and
+// compression, with the checks that need nothing else.
+bool readHeaders(std::span<const std::uint8_t> b, BmpLayout& l, std::string& error) {
     if (b.size() < 14 + 12)
-        return failed("too short to be a BMP file");
+        return failed(error, "too short to be a BMP file");
     if (b[0] != 'B' || b[1] != 'M')
-        return failed("not a BMP file (no BM signature)");
+        return failed(error, "not a BMP file (no BM signature)");
     l.dataOffset = u32(b, 10);
     l.headerSize = u32(b, 14);
     if (l.headerSize != 12 && (l.headerSize < 40 || l.headerSize > 124))
-        return failed("unknown BMP header size");
+        return failed(error, "unknown BMP header size");
     if (14 + static_cast<std::uint64_t>(l.headerSize) > b.size())
-        return failed("truncated BMP header");
+        return failed(error, "truncated BMP header");
 
     std::uint32_t planes = 0;
     if (l.headerSize == 12) {
@@ -89,29 +89,36 @@ bool readLayout(std::span<const std::uint8_t> b, const PictureBudget& budget, Bm
     if (l.topDown)
         l.height = -l.height;
     if (planes != 1)
-        return failed("BMP plane count is not 1");
+        return failed(error, "BMP plane count is not 1");
+    return true;
+}
+
+bool checkSizeAndDepth(const BmpLayout& l, const PictureBudget& budget, std::string& error) {
     if (l.width <= 0 || l.height <= 0)
-        return failed("BMP has a zero or negative size");
+        return failed(error, "BMP has a zero or negative size");
     if (l.width > Image::MaxSide || l.height > Image::MaxSide)
-        return failed("BMP is larger than 16384 pixels a side");
+        return failed(error, "BMP is larger than 16384 pixels a side");
     if (!budget.fits(l.width, l.height, error))
         return false;
     if (l.bpp != 1 && l.bpp != 4 && l.bpp != 8 && l.bpp != 16 && l.bpp != 24 && l.bpp != 32)
-        return failed("unsupported BMP bit depth");
+        return failed(error, "unsupported BMP bit depth");
+    return true;
+}
 
-    // Compression: plain rows, or bit fields for 16 and 32 bits. Run-length and embedded
-    // JPEG/PNG data are not supported.
+// Compression: plain rows, or bit fields for 16 and 32 bits. Run-length and embedded JPEG/PNG
+// data are not supported. Sets the channel masks of 16- and 32-bit pictures.
+bool readChannelMasks(std::span<const std::uint8_t> b, BmpLayout& l, std::string& error) {
     if (l.compression == 3 || l.compression == 6) {
         if (l.bpp != 16 && l.bpp != 32)
-            return failed("BMP bit fields need 16 or 32 bits per pixel");
+            return failed(error, "BMP bit fields need 16 or 32 bits per pixel");
         // The masks follow a 40-byte header, or sit inside a larger one at the same place.
         if (14 + 40 + 12 > b.size())
-            return failed("truncated BMP bit fields");
+            return failed(error, "truncated BMP bit fields");
         l.masks[0] = u32(b, 54);
         l.masks[1] = u32(b, 58);
         l.masks[2] = u32(b, 62);
     } else if (l.compression != 0) {
-        return failed("compressed BMP files are not supported");
+        return failed(error, "compressed BMP files are not supported");
     } else if (l.bpp == 16) {
         l.masks[0] = 0x7C00;
         l.masks[1] = 0x03E0;
@@ -121,6 +128,16 @@ bool readLayout(std::span<const std::uint8_t> b, const PictureBudget& budget, Bm
         l.masks[1] = 0x00FF00;
         l.masks[2] = 0x0000FF;
     }
+    return true;
+}
+
+// False and a reason when the header is malformed or declares more than `budget` allows. Reads
+// nothing past the headers (and the bit-field masks), so the start of a file is enough.
+bool readLayout(std::span<const std::uint8_t> b, const PictureBudget& budget, BmpLayout& l,
+                std::string& error) {
+    if (!readHeaders(b, l, error) || !checkSizeAndDepth(l, budget, error) ||
+        !readChannelMasks(b, l, error))
+        return false;
     l.stride = ((static_cast<std::uint64_t>(l.width) * l.bpp + 31) / 32) * 4;
     l.dataSize = l.stride * static_cast<std::uint64_t>(l.height);
     return true;
