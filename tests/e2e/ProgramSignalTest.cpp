@@ -4,10 +4,10 @@
 
 #include "tests/e2e/LiveDesktop.h"
 
+#include "platform/BmpFile.h"
+#include "tests/platform/x11/TestClient.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchFolder.h"
-#include "tests/x11/TestClient.h"
-#include "vision/BmpFile.h"
 
 #include <chrono>
 #include <csignal>
