@@ -6,7 +6,7 @@
 #include "platform/Desktop.h"
 #include "platform/Files.h"
 #include "play/MouseInput.h"
-#include "play/PlayStateMachine.h"
+#include "game/PlayStateMachine.h"
 #include "settings/Config.h"
 #include "settings/Settings.h"
 #include "skin/QtImage.h"

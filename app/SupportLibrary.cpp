@@ -4,7 +4,7 @@
 #include "app/Links.h"
 #include "platform/Files.h"
 #include "settings/Settings.h"
-#include "vision/BmpFile.h"
+#include "platform/BmpFile.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>

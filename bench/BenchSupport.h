@@ -4,7 +4,7 @@
 // colours), the simulated browser that shows a page, GameScreen without its grab, the 5 x 9 digit
 // font, the OpenCV peer's search, and a reporter that keeps each figure's median.
 
-#include "locate/GameScreen.h"
+#include "game/GameScreen.h"
 #include "platform/Image.h"
 #include "platform/sim/SimDesktop.h"
 #include "tests/support/Glyphs.h"

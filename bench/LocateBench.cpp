@@ -5,8 +5,8 @@
 // template over the same areas. The last lines printed are the figures and the ratios.
 
 #include "bench/BenchSupport.h"
+#include "game/GameScreen.h"
 #include "locate/AnchorSearch.h"
-#include "locate/GameScreen.h"
 #include "locate/WindowDiscovery.h"
 #include "resources/ResourceStore.h"
 #include "vision/Capture.h"

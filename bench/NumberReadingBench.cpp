@@ -3,14 +3,14 @@
 // game's machine screen drawn by artgen at many values. Tesseract reads each crop as one line of
 // digits (page segmentation mode 7, digits only, its LSTM reader on one thread: scripts/bench sets
 // OMP_THREAD_LIMIT=1), given the crop cut to black ink on white and stretched to twice its width,
-// which is what reads these small glyphs best. Each benchmark reads every crop once per iteration; the time per crop, the crops read
-// exactly and their share are its counters.
+// which is what reads these small glyphs best. Each benchmark reads every crop once per iteration;
+// the time per crop, the crops read exactly and their share are its counters.
 
 #include "bench/BenchSupport.h"
 #include "bench/TesseractPeer.h"
-#include "locate/GameScreen.h"
+#include "game/GameScreen.h"
+#include "game/PlayStateMachine.h"
 #include "platform/sim/SimDesktop.h"
-#include "play/PlayStateMachine.h"
 #include "tools/artgen/GameLayout.h"
 #include "vision/Capture.h"
 #include "vision/TextRecog.h"

@@ -6,13 +6,13 @@
 // the bet. The last lines printed are the figures and the ratio.
 
 #include "bench/BenchSupport.h"
+#include "game/GameScreen.h"
+#include "game/PlayStateMachine.h"
 #include "locate/AnchorSearch.h"
-#include "locate/GameScreen.h"
 #include "locate/WindowDiscovery.h"
 #include "play/Engine.h"
 #include "play/EngineTestHooks.h"
 #include "play/Modes.h"
-#include "play/PlayStateMachine.h"
 #include "resources/ResourceStore.h"
 #include "settings/Settings.h"
 #include "tests/support/Glyphs.h"
@@ -167,8 +167,7 @@ class RatioReporter : public MedianReporter {
 } // namespace spw
 
 int main(int argc, char** argv) {
-    benchmark::RegisterBenchmark("step/screen 7", spw::machineStep)
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("step/screen 7", spw::machineStep)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("opencv/screen 7 searches", spw::openCvSearches)
         ->Unit(benchmark::kMicrosecond);
     spw::RatioReporter reporter;

@@ -76,8 +76,14 @@ constexpr Pixel pixelFromColour(Colour c) {
 constexpr Colour colourFromPixel(Pixel p) {
     return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
 }
-constexpr int pixelRed(Pixel p) { return static_cast<int>((p >> 16) & 0xFFu); }
-constexpr int pixelGreen(Pixel p) { return static_cast<int>((p >> 8) & 0xFFu); }
-constexpr int pixelBlue(Pixel p) { return static_cast<int>(p & 0xFFu); }
+constexpr int pixelRed(Pixel p) {
+    return static_cast<int>((p >> 16) & 0xFFu);
+}
+constexpr int pixelGreen(Pixel p) {
+    return static_cast<int>((p >> 8) & 0xFFu);
+}
+constexpr int pixelBlue(Pixel p) {
+    return static_cast<int>(p & 0xFFu);
+}
 
 } // namespace spw

@@ -7,7 +7,7 @@
 #include "tools/artgen/Templates.h"
 #include "tools/common/PngFile.h"
 
-#include "vision/BmpFile.h"
+#include "platform/BmpFile.h"
 
 #include <cstdio>
 #include <cstring>

@@ -4,8 +4,8 @@
 #include "tools/artgen/ProgramArt.h"
 #include "tools/artgen/Templates.h"
 
+#include "platform/BmpFile.h"
 #include "tools/common/PngFile.h"
-#include "vision/BmpFile.h"
 
 #include <map>
 #include <sstream>
