@@ -4,6 +4,7 @@
 #include "app/Sound.h"
 #include "locate/WindowDiscovery.h"
 #include "platform/Desktop.h"
+#include "platform/Files.h"
 #include "play/MouseInput.h"
 #include "game/PlayStateMachine.h"
 #include "settings/Config.h"

@@ -2,6 +2,7 @@
 
 #include "app/Sound.h"
 #include "platform/Desktop.h"
+#include "platform/Files.h"
 #include "play/Engine.h"
 #include "settings/Config.h"
 #include "skin/DialogUnits.h"

@@ -2,6 +2,7 @@
 
 #include "app/BuildInfo.h"
 #include "app/Links.h"
+#include "platform/Files.h"
 #include "settings/Settings.h"
 #include "platform/BmpFile.h"
 

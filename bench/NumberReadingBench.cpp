@@ -3,18 +3,19 @@
 // game's machine screen drawn by artgen at many values. Tesseract reads each crop as one line of
 // digits (page segmentation mode 7, digits only, its LSTM reader on one thread: scripts/bench sets
 // OMP_THREAD_LIMIT=1), given the crop cut to black ink on white and stretched to twice its width,
-// which is what reads these small glyphs best. Each benchmark reads every crop once per iteration; the time per crop, the crops read
-// exactly and their share are its counters.
+// which is what reads these small glyphs best. Each benchmark reads every crop once per iteration;
+// the time per crop, the crops read exactly and their share are its counters.
 
+#include "bench/BenchSupport.h"
+#include "bench/TesseractPeer.h"
 #include "game/GameScreen.h"
-#include "platform/sim/SimDesktop.h"
 #include "game/PlayStateMachine.h"
+#include "platform/sim/SimDesktop.h"
 #include "tools/artgen/GameLayout.h"
 #include "vision/Capture.h"
 #include "vision/TextRecog.h"
 
 #include <benchmark/benchmark.h>
-#include <tesseract/baseapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -76,11 +77,6 @@ std::vector<std::pair<const Reader*, std::int64_t>> values() {
     return out;
 }
 
-Rect inWindow(const Rect& area, Point origin) {
-    return {area.left + origin.x, area.top + origin.y, area.right + origin.x,
-            area.bottom + origin.y};
-}
-
 std::int64_t readOurs(TextRecog& recog, const Crop& crop, const Rect& rect) {
     recog.Init(0x4711, crop.reader->font);
     return TextRecog::ToNumber(recog.ReadText(rect, crop.reader->ink, crop.reader->background,
@@ -119,7 +115,7 @@ bool makeCrops(std::string& why) {
             if (field.at.x + art::textColumns(*field.font, std::to_string(value)) > field.box.right)
                 continue; // wider than the game's counter
             Image page = art::render(machine, state);
-            const Rect rect = inWindow(reader->area, screen.origin());
+            const Rect rect = reader->area.translated(screen.origin());
             Crop crop{reader, value, page.crop(rect), {}};
             setWindowSnapshot(std::move(page));
             const std::int64_t theirs = reader == &Readers[0]   ? screen.ReadCoins()
@@ -178,39 +174,17 @@ void ours(benchmark::State& state) {
     setDesktop(nullptr);
 }
 
-// The crop as Tesseract reads it best: the ink black, everything else white, twice as wide (taller
-// pictures, a white border or other scales read fewer of these numbers exactly).
-std::vector<unsigned char> inkOnWhite(const Crop& crop, int& w, int& h) {
-    constexpr int Stretch = 2;
-    w = crop.picture.width() * Stretch;
-    h = crop.picture.height();
-    const Pixel ink = pixelFromColour(crop.reader->ink);
-    std::vector<unsigned char> grey(static_cast<std::size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const Pixel p = crop.picture.pixel(x / Stretch, y);
-            const bool isInk = std::abs(pixelRed(p) - pixelRed(ink)) <= ReadTolerance &&
-                               std::abs(pixelGreen(p) - pixelGreen(ink)) <= ReadTolerance &&
-                               std::abs(pixelBlue(p) - pixelBlue(ink)) <= ReadTolerance;
-            grey[static_cast<std::size_t>(y) * w + x] = isInk ? 0 : 255;
-        }
-    return grey;
-}
-
 void tesseractReads(benchmark::State& state) {
     tesseract::TessBaseAPI api;
-    if (api.Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0) {
-        state.SkipWithError("Tesseract has no English data");
+    if (!bench::startDigitReader(api, state))
         return;
-    }
-    api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
-    api.SetVariable("tessedit_char_whitelist", "0123456789");
     std::size_t exact = 0;
     for (auto _ : state) {
         exact = 0;
         for (const Crop& crop : g_crops) {
             int w = 0, h = 0;
-            const std::vector<unsigned char> grey = inkOnWhite(crop, w, h);
+            const std::vector<unsigned char> grey = bench::inkOnWhite(
+                crop.picture, pixelFromColour(crop.reader->ink), ReadTolerance, w, h);
             api.SetImage(grey.data(), w, h, 1, w);
             const std::unique_ptr<char[]> text(api.GetUTF8Text());
             std::string digits;
@@ -228,8 +202,7 @@ void tesseractReads(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     using namespace spw;
-    // Tesseract's OpenMP workers would hide its cost from the processor time of this thread.
-    ::setenv("OMP_THREAD_LIMIT", "1", 0);
+    bench::keepTesseractOnOneThread();
     std::string why;
     if (!makeCrops(why)) {
         std::fprintf(stderr, "bench_numberreadingbench: %s\n", why.c_str());
@@ -239,10 +212,5 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("numbers/tesseract", tesseractReads)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(0.5);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // picture, one thread), both measured in this run; the plain scan is measured too, for scale. The
 // last lines printed are the ratios.
 
+#include "bench/BenchSupport.h"
 #include "platform/Image.h"
 #include "vision/Capture.h"
 #include "vision/TemplateMatch.h"
@@ -9,12 +10,10 @@
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -23,42 +22,6 @@ namespace {
 
 constexpr int Tolerance = 25;
 constexpr int Side = 19;
-
-int clampChannel(int v) {
-    return std::clamp(v, 0, 255);
-}
-
-// Something like a game page: a soft gradient, panels with shaded fills and frames, and a little
-// rendering noise on every pixel.
-Image gamePicture(int width, int height, std::uint32_t seed) {
-    std::mt19937 rnd(seed);
-    const auto between = [&](int lo, int hi) { return std::uniform_int_distribution(lo, hi)(rnd); };
-    Image image = Image::trueColour(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.row(y)[x] = makePixel(40 + 120 * x / width, 60 + 100 * y / height,
-                                        110 + ((x / 7 + y / 5) % 40));
-    for (int panels = width * height / 8000; panels > 0; --panels) {
-        const int w = between(20, 220), h = between(10, 120);
-        const int x0 = between(0, width - 1), y0 = between(0, height - 1);
-        const int r = between(0, 255), g = between(0, 255), b = between(0, 255);
-        for (int y = y0; y < std::min(height, y0 + h); ++y)
-            for (int x = x0; x < std::min(width, x0 + w); ++x) {
-                const bool frame = x == x0 || y == y0 || x == x0 + w - 1 || y == y0 + h - 1;
-                const int shade = frame ? -60 : (y - y0) * 50 / h;
-                image.row(y)[x] =
-                    makePixel(clampChannel(r + shade), clampChannel(g + shade), clampChannel(b));
-            }
-    }
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const Pixel p = image.row(y)[x];
-            image.row(y)[x] = makePixel(clampChannel(pixelRed(p) + between(-2, 2)),
-                                        clampChannel(pixelGreen(p) + between(-2, 2)),
-                                        clampChannel(pixelBlue(p) + between(-2, 2)));
-        }
-    return image;
-}
 
 // A 19 x 19 button: a round coloured face with a light rim on a dark square.
 Image buttonTemplate() {
@@ -74,18 +37,6 @@ Image buttonTemplate() {
     return button;
 }
 
-cv::Mat toMat(const Image& image) {
-    cv::Mat mat(image.height(), image.width(), CV_8UC3);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const Pixel p = image.row(y)[x];
-            mat.at<cv::Vec3b>(y, x) = {static_cast<std::uint8_t>(pixelBlue(p)),
-                                       static_cast<std::uint8_t>(pixelGreen(p)),
-                                       static_cast<std::uint8_t>(pixelRed(p))};
-        }
-    return mat;
-}
-
 struct Scene {
     std::string name;
     Image image;
@@ -95,7 +46,8 @@ struct Scene {
 };
 
 Scene makeScene(const std::string& name, int width, int height, int missPercent, bool present) {
-    Scene s{name, gamePicture(width, height, 7), buttonTemplate(), missPercent, present};
+    Scene s{name, bench::gamePage(width, height, 7, bench::ScanLook), buttonTemplate(), missPercent,
+            present};
     if (present) // near the end: in the last rows, close to the right edge
         for (int y = 0; y < Side; ++y)
             for (int x = 0; x < Side; ++x)
@@ -143,43 +95,20 @@ void benchPlainScan(benchmark::State& state, const Scene* s) {
 }
 
 void benchOpenCv(benchmark::State& state, const Scene* s) {
-    const cv::Mat image = toMat(s->image), tmpl = toMat(s->tmpl);
+    const cv::Mat image = bench::toMat(s->image), tmpl = bench::toMat(s->tmpl);
     cv::Mat result;
-    for (auto _ : state) {
-        cv::matchTemplate(image, tmpl, result, cv::TM_SQDIFF);
-        double least = 0;
-        cv::Point where;
-        cv::minMaxLoc(result, &least, nullptr, &where, nullptr);
-        benchmark::DoNotOptimize(least);
-        benchmark::DoNotOptimize(where);
-    }
+    for (auto _ : state)
+        bench::openCvSearch(image, tmpl, result);
 }
 
-// Keeps each benchmark's times (the medians when repeated) so the ratios can be printed at the
-// end. Both clocks are kept: on a shared machine the processor time of the searching thread is the
-// steadier figure.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            const std::string& name = run.run_name.function_name;
-            const Times t{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_median[name] = t;
-            else if (run.run_type == Run::RT_Iteration)
-                m_samples[name].push_back(t);
-        }
-    }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const std::map<std::string, Times> all = times();
+// Prints the ratios at the end. Both clocks are kept: on a shared machine the processor time of the
+// searching thread is the steadier figure.
+class RatioReporter : public bench::MedianReporter {
+    void printSummary() override {
+        const std::map<std::string, Times> all = allTimes();
         std::printf("\nTemplate searches beside OpenCV, measured in this run (%s; processor "
                     "time in microseconds, ratios = their time / ours):\n",
-                    m_median.empty() ? "single runs" : "medians");
+                    hasMedians() ? "medians" : "single runs");
         std::printf("  %-58s %10s %12s %14s %14s %14s\n", "", "ours", "OpenCV", "OpenCV (cpu)",
                     "OpenCV (real)", "plain scan");
         for (const auto& [name, ours] : all) {
@@ -198,32 +127,6 @@ public:
             std::printf("\n");
         }
     }
-
-private:
-    struct Times {
-        double real = 0;
-        double cpu = 0;
-    };
-
-    std::map<std::string, Times> times() const {
-        std::map<std::string, Times> out;
-        for (const auto& [name, samples] : m_samples) {
-            std::vector<double> real, cpu;
-            for (const Times& t : samples) {
-                real.push_back(t.real);
-                cpu.push_back(t.cpu);
-            }
-            std::sort(real.begin(), real.end());
-            std::sort(cpu.begin(), cpu.end());
-            out[name] = {real[real.size() / 2], cpu[cpu.size() / 2]};
-        }
-        for (const auto& [name, median] : m_median)
-            out[name] = median;
-        return out;
-    }
-
-    std::map<std::string, std::vector<Times>> m_samples;
-    std::map<std::string, Times> m_median;
 };
 
 } // namespace
@@ -231,7 +134,6 @@ private:
 
 int main(int argc, char** argv) {
     using namespace spw;
-    cv::setNumThreads(1);
     static const std::vector<Scene> scenes = {
         makeScene("MatchTemplate 19x19 absent 640x512", 640, 512, -1, false),
         makeScene("MatchTemplate 19x19 absent 1280x1024", 1280, 1024, -1, false),
@@ -257,11 +159,6 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("plain/" + s.name).c_str(), benchPlainScan, &s)
             ->Unit(benchmark::kMicrosecond);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, &reporter);
 }

@@ -3,6 +3,8 @@
 // to twice its width, which is what reads these small glyphs best). The label shows what each one
 // read. The last lines printed are the medians and the ratio.
 
+#include "bench/BenchSupport.h"
+#include "bench/TesseractPeer.h"
 #include "platform/sim/SimDesktop.h"
 #include "tests/support/Glyphs.h"
 #include "vision/Capture.h"
@@ -10,7 +12,6 @@
 #include "vision/TextRecog.h"
 
 #include <benchmark/benchmark.h>
-#include <tesseract/baseapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,24 +25,11 @@ namespace {
 
 using test::GlyphRows;
 
-// A 5 x 9 pixel font; the game's coin digits are these rows doubled: 18 rows, 7 columns with the
+// The game's coin digits are the 5 x 9 digits with their rows doubled: 18 rows, 7 columns with the
 // empty ones.
-const GlyphRows Digits[10] = {
-    {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", "#...#", "#...#", ".###."},
-    {"..#..", ".##..", "#.#..", "..#..", "..#..", "..#..", "..#..", "..#..", "#####"},
-    {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#....", "#....", "#####"},
-    {".###.", "#...#", "....#", "..##.", "....#", "....#", "....#", "#...#", ".###."},
-    {"...#.", "..##.", ".#.#.", "#..#.", "#..#.", "#####", "...#.", "...#.", "...#."},
-    {"#####", "#....", "#....", "####.", "....#", "....#", "....#", "#...#", ".###."},
-    {".###.", "#....", "#....", "####.", "#...#", "#...#", "#...#", "#...#", ".###."},
-    {"#####", "....#", "...#.", "...#.", "..#..", "..#..", ".#...", ".#...", ".#..."},
-    {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", "#...#", "#...#", ".###."},
-    {".###.", "#...#", "#...#", "#...#", ".####", "....#", "....#", "#...#", ".###."},
-};
-
 GlyphRows coinDigit(int digit) {
     GlyphRows rows;
-    for (const auto& row : Digits[digit]) {
+    for (const auto& row : bench::DigitRows[digit]) {
         rows.push_back("." + row + ".");
         rows.push_back("." + row + ".");
     }
@@ -134,28 +122,13 @@ void cropAndTwoColour(benchmark::State& state, const Scene* scene) {
 void tesseractRead(benchmark::State& state, const Scene* scene) {
     setScene(*scene);
     tesseract::TessBaseAPI api;
-    if (api.Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0) {
-        state.SkipWithError("Tesseract has no English data");
+    if (!bench::startDigitReader(api, state))
         return;
-    }
-    api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
-    api.SetVariable("tessedit_char_whitelist", "0123456789");
-    // Tesseract reads these narrow glyphs best stretched to twice their width.
-    constexpr int Stretch = 2;
     std::string text;
     for (auto _ : state) {
         const Image area = CaptureArea(0x4711, scene->rect);
-        const int w = area.width() * Stretch, h = area.height();
-        std::vector<unsigned char> grey(static_cast<std::size_t>(w) * h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const Pixel p = area.pixel(x / Stretch, y);
-                grey[static_cast<std::size_t>(y) * w + x] =
-                    std::abs(pixelBlue(p) - 255) <= 25 && std::abs(pixelGreen(p) - 203) <= 25 &&
-                            pixelRed(p) <= 25
-                        ? 0
-                        : 255;
-            }
+        int w = 0, h = 0;
+        const std::vector<unsigned char> grey = bench::inkOnWhite(area, Ink, 25, w, h);
         api.SetImage(grey.data(), w, h, 1, w);
         const std::unique_ptr<char[]> utf8(api.GetUTF8Text());
         text = utf8 ? utf8.get() : "";
@@ -166,42 +139,25 @@ void tesseractRead(benchmark::State& state, const Scene* scene) {
 }
 
 // Prints the medians of the repeated runs and the ratio of Tesseract's time to ours.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate &&
-                run.aggregate_name == "median")
-                m_median[run.run_name.function_name] = {run.GetAdjustedRealTime(),
-                                                        run.GetAdjustedCPUTime()};
-    }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
+class RatioReporter : public bench::MedianReporter {
+    void printSummary() override {
         std::printf("\nMedians in this run (microseconds, processor time):\n");
+        const std::map<std::string, Times> all = allTimes();
         for (const char* scene : {"six digits", "six digits, each one pixel off"}) {
-            const auto ours = m_median.find(std::string("ours/") + scene);
-            const auto peer = m_median.find(std::string("tesseract/") + scene);
-            const auto floor = m_median.find(std::string("crop and two-colour/") + scene);
-            if (ours == m_median.end())
+            const auto ours = all.find(std::string("ours/") + scene);
+            const auto peer = all.find(std::string("tesseract/") + scene);
+            const auto floor = all.find(std::string("crop and two-colour/") + scene);
+            if (ours == all.end())
                 continue;
             std::printf("  %-32s ReadText %7.2f", scene, ours->second.cpu);
-            if (floor != m_median.end())
+            if (floor != all.end())
                 std::printf("   crop and two-colour %6.2f", floor->second.cpu);
-            if (peer != m_median.end() && ours->second.cpu > 0)
+            if (peer != all.end() && ours->second.cpu > 0)
                 std::printf("   Tesseract %9.1f   Tesseract / ours %7.0fx", peer->second.cpu,
                             peer->second.cpu / ours->second.cpu);
             std::printf("\n");
         }
     }
-
-private:
-    struct Times {
-        double real = 0;
-        double cpu = 0;
-    };
-    std::map<std::string, Times> m_median;
 };
 
 } // namespace
@@ -209,8 +165,7 @@ private:
 
 int main(int argc, char** argv) {
     using namespace spw;
-    // Tesseract's OpenMP workers would hide its cost from the processor time of this thread.
-    ::setenv("OMP_THREAD_LIMIT", "1", 0);
+    bench::keepTesseractOnOneThread();
     SimDesktop sim;
     setDesktop(&sim);
     static const Scene exact = coinScene("904127", false);
@@ -225,12 +180,8 @@ int main(int argc, char** argv) {
                                            tesseractRead, scene)})
             b->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int status = bench::runBenchmarks(argc, argv, &reporter);
     setDesktop(nullptr);
-    return 0;
+    return status;
 }

@@ -242,8 +242,7 @@ void GameScreen::BringGameToFront() {
 
 void GameScreen::LayoutSpots() {
     for (const SpotOffset& s : SpotLayout)
-        spotRect(s.spot) = {m_x0 + s.offset.left, m_y0 + s.offset.top, m_x0 + s.offset.right,
-                            m_y0 + s.offset.bottom};
+        spotRect(s.spot) = s.offset.translated(m_x0, m_y0);
     setGridMoveAnchor({m_x0 + GridMoveAnchorOffset.x, m_y0 + GridMoveAnchorOffset.y});
 }
 

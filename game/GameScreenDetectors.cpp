@@ -3,8 +3,8 @@
 
 #include "game/GameScreenDetectors.h"
 
-#include "locate/AnchorSearch.h"
 #include "game/GameScreen.h"
+#include "locate/AnchorSearch.h"
 #include "play/Engine.h"
 #include "resources/ResourceStore.h"
 #include "vision/Capture.h"
@@ -82,10 +82,6 @@ constexpr Colour MarkerRed = makeColour(255, 1, 1);
 constexpr Rect RedMarkerArea{427, 411, 489, 438};
 constexpr int RedMarkerTolerance = 25;
 
-Rect offsetBy(const Rect& offsets, Point p) {
-    return {p.x + offsets.left, p.y + offsets.top, p.x + offsets.right, p.y + offsets.bottom};
-}
-
 // The first of the templates found in the picture, whose top-left lies at `where` in window
 // coordinates; the centre found is in window coordinates. Searches with the current tolerance.
 bool findFirst(const Image& picture, Point where, std::initializer_list<int> ids, Point& found) {
@@ -116,7 +112,7 @@ char detect(GameScreen& screen, const SpotDetector& detector) {
         hit = findFirst(area, {searched.left, searched.top}, detector.bitmapIds, found);
     }
     if (hit && detector.moveTo)
-        spot = offsetBy(*detector.moveTo, found);
+        spot = detector.moveTo->translated(found);
     record(detector.spot, searched, hit, found, spot);
     return hit ? 'X' : '.';
 }
@@ -206,7 +202,7 @@ char GameScreen::DetectSpot22() {
 
 char GameScreen::DetectSpot16() {
     Rect& spot = spotRect(16);
-    spot = offsetBy(Spot16Area, origin());
+    spot = Spot16Area.translated(origin());
     const Rect searched = spot;
     const Image area = CaptureArea(m_gameWindow, searched);
     Point found;
@@ -219,7 +215,7 @@ char GameScreen::DetectSpot16() {
               PassesScreen8Checks(m_gameWindow, found);
     }
     if (hit)
-        spot = offsetBy(Spot16Face, found);
+        spot = Spot16Face.translated(found);
     record(16, searched, hit, found, spot);
     return hit ? 'X' : '.';
 }
@@ -239,16 +235,17 @@ std::int32_t GameScreen::ReadBet(const Rect& rect) {
 }
 
 std::int32_t GameScreen::ReadCoins() {
-    return readNumber(*this, CoinsFont, offsetBy(CoinsArea, origin()), NumberInk, NumberBackground);
+    return readNumber(*this, CoinsFont, CoinsArea.translated(origin()), NumberInk,
+                      NumberBackground);
 }
 
 std::int32_t GameScreen::ReadTokens() {
-    return readNumber(*this, TokensFont, offsetBy(TokensArea, origin()), TokensInk,
+    return readNumber(*this, TokensFont, TokensArea.translated(origin()), TokensInk,
                       TokensBackground);
 }
 
 bool GameScreen::HasRedMarker() {
-    return CountColorOnScreen(m_gameWindow, MarkerRed, offsetBy(RedMarkerArea, origin()),
+    return CountColorOnScreen(m_gameWindow, MarkerRed, RedMarkerArea.translated(origin()),
                               RedMarkerTolerance) > 1;
 }
 

@@ -5,16 +5,16 @@
 #include "game/PlayStateMachine.h"
 
 #include "game/GameScreen.h"
+#include "game/GameScreenDetectors.h"
+#include "game/RankPicture.h"
+#include "platform/BmpFile.h"
+#include "play/Actions.h"
 #include "play/Engine.h"
 #include "play/Modes.h"
 #include "play/MouseInput.h"
-#include "play/Actions.h"
 #include "settings/Settings.h"
-#include "platform/BmpFile.h"
 #include "vision/Capture.h"
 #include "vision/ColourSearch.h"
-#include "game/GameScreenDetectors.h"
-#include "game/RankPicture.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,11 +48,6 @@ constexpr int RankLabelMinPixels = 25;
 constexpr Rect RankLabelRight{-184, -267, -123, -252};
 constexpr Rect RankLabelLeft{-308, -267, -247, -252};
 
-Rect around(Point origin, const Rect& offsets) {
-    return {origin.x + offsets.left, origin.y + offsets.top, origin.x + offsets.right,
-            origin.y + offsets.bottom};
-}
-
 // One click of plus or minus per step until the bet read equals the target.
 void nudgeBet(GameScreen& screen, std::string& actions, std::int32_t bet, std::int32_t target) {
     if (bet < target)
@@ -84,7 +79,7 @@ void machineBlock(GameScreen& screen, std::string& actions) {
         s.forceLowestBet = true;
     }
 
-    const std::int32_t bet = screen.ReadBet(around(screen.origin(), BetArea));
+    const std::int32_t bet = screen.ReadBet(BetArea.translated(screen.origin()));
     const bool fixedLevel = options.betPer >= 1 && options.betPer < BetPerRandom;
     if (fixedLevel && !s.forceLowestBet)
         nudgeBet(screen, actions, bet, s.betThresholds[static_cast<std::size_t>(options.betPer)]);
@@ -122,21 +117,21 @@ void pickBlock(GameScreen& screen) {
     std::vector<Point>& points = pickPoints();
     if (points.empty())
         for (const Rect& square : PickSquares)
-            points.push_back(RectCentre(around(o, square)));
+            points.push_back(RectCentre(square.translated(o)));
     const int n = static_cast<int>(points.size());
     if (n > 0) {
         const int r = RandomBelow(n);
         const int lines = settings().lines;
         setPickIndex(lines >= 1 && lines <= n && lines <= 4 ? lines - 1 : r);
     }
-    screen.SetDisplayRegion(around(o, PickDisplayArea));
+    screen.SetDisplayRegion(PickDisplayArea.translated(o));
 }
 
 void rankLabelBlock(GameScreen& screen) {
     const Point o = screen.origin();
-    const int dark = CountColorOnScreen(screen.window(), RankLabelGrey, around(o, RankLabelProbe),
-                                        RankLabelTolerance);
-    const Rect label = around(o, dark >= RankLabelMinPixels ? RankLabelRight : RankLabelLeft);
+    const int dark = CountColorOnScreen(screen.window(), RankLabelGrey,
+                                        RankLabelProbe.translated(o), RankLabelTolerance);
+    const Rect label = (dark >= RankLabelMinPixels ? RankLabelRight : RankLabelLeft).translated(o);
     g_play.state.rankImage = CaptureArea(screen.window(), label);
     if (g_play.rankImageChanged)
         g_play.rankImageChanged(RankLabelClientRect);
@@ -147,7 +142,7 @@ void rankLabelBlock(GameScreen& screen) {
 void targets3Block(GameScreen& screen, std::string& actions) {
     actions[TargetsFlagSpot] = screen.DetectSpot22();
     if (actions[TargetsFlagSpot] == 'X') {
-        const Rect area = around(screen.origin(), Targets3Area);
+        const Rect area = Targets3Area.translated(screen.origin());
         screen.CollectTargetList3(area);
         screen.SetDisplayRegion(area);
     } else {
@@ -160,7 +155,7 @@ void targets3Block(GameScreen& screen, std::string& actions) {
 // display panel shows the area.
 void targetsBlock(GameScreen& screen, const Rect& offsets,
                   void (GameScreen::*collect)(const Rect&)) {
-    const Rect area = around(screen.origin(), offsets);
+    const Rect area = offsets.translated(screen.origin());
     (screen.*collect)(area);
     screen.SetDisplayRegion(area);
 }

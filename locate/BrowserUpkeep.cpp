@@ -19,9 +19,6 @@ constexpr PageOrigin PageOrigins[] = {
     {6, {200, 170}}, {7, {150, 28}},  {8, {150, 28}}, {9, {360, 230}}, {10, {440, 320}},
 };
 
-Rect translated(const Rect& r, Point by) {
-    return {r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
-}
 // Both right and bottom exclusive.
 bool holds(const Rect& outer, const Rect& inner) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
@@ -131,7 +128,7 @@ bool FitGameArea(WindowId window, const Rect& gameArea) {
     if (outer.width() <= 0 || gameArea.width() <= 0)
         return false;
     const Rect onScreen = clipped(outer, {0, 0, screen.width, screen.height});
-    const Rect needed = translated(gameArea, {outer.left, outer.top});
+    const Rect needed = gameArea.translated(outer.left, outer.top);
     if (holds(onScreen, needed))
         return false;
     const Rect fitted = FittedWindowRect(outer, gameArea, screen);
@@ -149,7 +146,7 @@ bool GameAreaOnScreen(WindowId window, const Rect& gameArea) {
     Desktop& d = desktop();
     const Rect outer = d.windowRect(window);
     const Size screen = d.screenSize();
-    return holds({0, 0, screen.width, screen.height}, translated(gameArea, {outer.left, outer.top}));
+    return holds({0, 0, screen.width, screen.height}, gameArea.translated(outer.left, outer.top));
 }
 
 } // namespace spw

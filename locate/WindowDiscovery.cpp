@@ -1,5 +1,7 @@
 #include "locate/WindowDiscovery.h"
 
+#include "play/MouseInput.h"
+
 #include <algorithm>
 
 namespace spw {
@@ -182,8 +184,7 @@ WindowId RootWindow(WindowId window) {
 }
 
 Point WindowPointToScreen(WindowId window, int x, int y) {
-    const Rect r = desktop().windowRect(window);
-    return {x + r.left, y + r.top};
+    return WindowToScreen(window, {x, y});
 }
 
 WindowId mainWindowHandle() {

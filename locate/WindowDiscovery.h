@@ -153,7 +153,8 @@ WindowId FindChildByClass(WindowId parent, const std::string& className, bool ca
 
 // The last ancestor below the desktop window: a top-level window answers itself; 0 answers 0.
 WindowId RootWindow(WindowId window);
-// A window-coordinate point in screen coordinates.
+// A window-coordinate point in screen coordinates: WindowToScreen (play/MouseInput.h) by another
+// name, the one location uses.
 Point WindowPointToScreen(WindowId window, int x, int y);
 
 // --- process-wide state of the discovery -------------------------------------------------------

@@ -20,6 +20,32 @@ struct Rect {
     std::int32_t bottom = 0;
     std::int32_t width() const { return right - left; }
     std::int32_t height() const { return bottom - top; }
+
+    // The same rectangle moved by (dx, dy).
+    constexpr Rect translated(std::int32_t dx, std::int32_t dy) const {
+        return {left + dx, top + dy, right + dx, bottom + dy};
+    }
+    constexpr Rect translated(Point by) const { return translated(by.x, by.y); }
+
+    // Whether the point lies inside, the right and bottom edges left out (a window's rectangle).
+    constexpr bool contains(Point p) const {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
+    // Whether the point lies inside, the right and bottom edges included (a capture's rectangle).
+    constexpr bool containsInclusive(Point p) const {
+        return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
+    }
+
+    // The middle pixel of the right- and bottom-inclusive rectangle: left + (right - left + 1) / 2
+    // (division toward zero), the same for top and bottom. Summed in 64 bits, so a rectangle that
+    // spans the whole range does not overflow.
+    constexpr Point centre() const {
+        const auto middle = [](std::int64_t low, std::int64_t high) {
+            return static_cast<std::int32_t>(low + (high - low + 1) / 2);
+        };
+        return {middle(left, right), middle(top, bottom)};
+    }
+
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
@@ -50,8 +76,14 @@ constexpr Pixel pixelFromColour(Colour c) {
 constexpr Colour colourFromPixel(Pixel p) {
     return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
 }
-constexpr int pixelRed(Pixel p) { return static_cast<int>((p >> 16) & 0xFFu); }
-constexpr int pixelGreen(Pixel p) { return static_cast<int>((p >> 8) & 0xFFu); }
-constexpr int pixelBlue(Pixel p) { return static_cast<int>(p & 0xFFu); }
+constexpr int pixelRed(Pixel p) {
+    return static_cast<int>((p >> 16) & 0xFFu);
+}
+constexpr int pixelGreen(Pixel p) {
+    return static_cast<int>((p >> 8) & 0xFFu);
+}
+constexpr int pixelBlue(Pixel p) {
+    return static_cast<int>(p & 0xFFu);
+}
 
 } // namespace spw

@@ -132,7 +132,7 @@ bool PointInWindow(WindowId window, int x, int y) {
     if (!desktop().isWindow(window))
         return false;
     const Rect outer = desktop().windowRect(window);
-    return x >= 0 && x <= outer.width() && y >= 0 && y <= outer.height();
+    return Rect{0, 0, outer.width(), outer.height()}.containsInclusive({x, y});
 }
 
 bool PointsEqual(Point a, Point b) {
@@ -159,11 +159,7 @@ int RandomBelow(int n) {
 }
 
 Point RectCentre(const Rect& rect) {
-    // 64-bit sums so that rectangles spanning the whole int range cannot overflow.
-    const auto centre = [](std::int64_t low, std::int64_t high) {
-        return static_cast<std::int32_t>(low + (high - low + 1) / 2);
-    };
-    return {centre(rect.left, rect.right), centre(rect.top, rect.bottom)};
+    return rect.centre();
 }
 
 } // namespace spw

@@ -1,5 +1,6 @@
 #include "settings/Settings.h"
 
+#include "platform/Files.h"
 #include "settings/Config.h"
 
 #include <array>
@@ -9,7 +10,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <type_traits>
 #include <unistd.h>
@@ -74,18 +74,6 @@ std::string joinPath(const std::string& folder, std::string_view name) {
     if (folder.empty())
         return std::string(name);
     return folder.back() == '/' ? folder + std::string(name) : folder + "/" + std::string(name);
-}
-
-std::string homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        return home;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir && found->pw_dir[0] == '/')
-        return found->pw_dir;
-    return {};
 }
 
 } // namespace
@@ -224,17 +212,6 @@ std::vector<SettingReading> describeSettings(const CConfig& config) {
 }
 
 // --- where the files are -------------------------------------------------------------------------
-
-std::string executableFolder() {
-    std::error_code error;
-    const std::string program = fs::read_symlink("/proc/self/exe", error).string();
-    if (error || program.empty() || program.front() != '/') {
-        const std::string working = fs::current_path(error).string();
-        return error || working.empty() ? std::string(".") : working;
-    }
-    const auto slash = program.rfind('/');
-    return slash == 0 ? std::string("/") : program.substr(0, slash);
-}
 
 bool isFolderWritable(const std::string& folder) {
     std::error_code error;

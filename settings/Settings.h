@@ -80,9 +80,6 @@ std::vector<SettingReading> describeSettings(const CConfig& config);
 
 // --- where the files are -----------------------------------------------------------------------
 
-// The folder of the running executable, without a trailing '/' (the root folder is "/").
-std::string executableFolder();
-
 // Whether files can be made in the folder (it exists and may be written by this process).
 bool isFolderWritable(const std::string& folder);
 

@@ -1,7 +1,6 @@
 #include "vision/DebugLog.h"
 
-#include <pwd.h>
-#include <unistd.h>
+#include "platform/Files.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -26,15 +25,6 @@ constexpr std::size_t MaxLineLength = 65535;
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
-}
-
-std::string homeFolder() {
-    std::string home = environment("HOME");
-    if (!home.empty())
-        return home;
-    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir)
-        return entry->pw_dir;
-    return ".";
 }
 
 // The value of XDG_DESKTOP_DIR in a user-dirs.dirs file: a quoted "$HOME/..." or absolute path.
@@ -71,6 +61,9 @@ std::string userDesktopFolder() {
     if (std::string dir = environment("XDG_DESKTOP_DIR"); !dir.empty())
         return dir;
     const std::string home = homeFolder();
+    // Without a home folder the log goes to the working folder.
+    if (home.empty())
+        return ".";
     std::filesystem::path config = environment("XDG_CONFIG_HOME");
     if (config.empty())
         config = std::filesystem::path(home) / ".config";

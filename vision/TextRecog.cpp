@@ -1,5 +1,6 @@
 #include "vision/TextRecog.h"
 
+#include "platform/Files.h"
 #include "vision/Capture.h"
 #include "vision/ColourSearch.h"
 #include "vision/DebugLog.h"
@@ -351,10 +352,8 @@ int glyphScore(std::int64_t overlap, std::int64_t inkA, std::int64_t inkB) {
 }
 
 std::string programPath() {
-    if (!g_training.programPath) {
-        std::error_code ec;
-        g_training.programPath = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-    }
+    if (!g_training.programPath)
+        g_training.programPath = executablePath();
     return *g_training.programPath;
 }
 

@@ -9,10 +9,6 @@ namespace {
 constexpr Pixel WindowGrey = makePixel(192, 192, 192);
 
 int buttonIndex(MouseButton button) { return static_cast<int>(button); }
-
-bool inside(const Rect& r, Point p) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
 } // namespace
 
 SimDesktop::SimDesktop(Size screen, Pixel background) : m_screen(screen), m_background(background) {}
@@ -187,7 +183,7 @@ WindowId SimDesktop::windowAtPoint(Point screen) {
     // after their parents, so it is also the deepest.
     const auto order = paintOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (shown(*it) && inside(m_windows.at(*it).rect, screen))
+        if (shown(*it) && m_windows.at(*it).rect.contains(screen))
             return *it;
     return DesktopId;
 }

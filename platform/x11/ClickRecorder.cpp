@@ -284,8 +284,7 @@ std::unique_ptr<ClickRecorder> ClickRecorder::start(const char* display, std::st
 bool clickLandedIn(const RecordedClick& click, WindowId window, const Rect& rect) {
     if (window != 0 && click.window != window)
         return false;
-    return click.root.x >= rect.left && click.root.x < rect.right && click.root.y >= rect.top &&
-           click.root.y < rect.bottom;
+    return rect.contains(click.root);
 }
 
 } // namespace spw

@@ -1,5 +1,6 @@
 #include "app/ProgramOptions.h"
 #include "app/Sound.h"
+#include "platform/Files.h"
 #include "platform/sim/SimDesktop.h"
 #include "settings/Config.h"
 #include "settings/Settings.h"

@@ -78,9 +78,7 @@ protected:
         return out;
     }
 
-    static bool inside(Point p, const Rect& r) {
-        return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-    }
+    static bool inside(Point p, const Rect& r) { return r.contains(p); }
     static void expectPaced(const Click& c, std::uint32_t delay) {
         EXPECT_EQ(c.downTick - c.moveTick, delay);
         EXPECT_GE(c.upTick - c.downTick, 8u);

@@ -1,13 +1,16 @@
 // Opening files for reading and replacing them: hostile files refused without blocking, budgets,
-// and a save that never writes through a planted link, keeps permissions and survives ulimit -f.
+// and a save that never writes through a planted link, keeps permissions and survives ulimit -f;
+// the home folder and the program's folder.
 
 #include "platform/Files.h"
 
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <pwd.h>
 #include <set>
 #include <string>
 #include <sys/resource.h>
@@ -223,6 +226,36 @@ TEST(WriteFileAtomically, ANewFileAndAMissingFolder) {
     EXPECT_FALSE(writeFileAtomically(folder.file("none/new"), bytesOf("data"), error));
     EXPECT_NE(error.find("none/new: cannot make a temporary file beside it"), std::string::npos)
         << error;
+}
+
+// Only an absolute HOME is taken; otherwise the account's own home folder (when that is absolute),
+// so that nothing is ever placed relative to the working folder.
+TEST(WellKnownFolders, HomeFolderIsAnAbsoluteHomeOrTheAccountsOwn) {
+    const passwd* entry = ::getpwuid(::getuid());
+    const std::string account =
+        entry && entry->pw_dir && entry->pw_dir[0] == '/' ? entry->pw_dir : std::string();
+    struct Case {
+        const char* home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/srv/someone", "/srv/someone"},
+        {"/", "/"},
+        {"relative/home", account},
+        {".", account},
+        {"", account},
+        {nullptr, account},
+    };
+    for (const Case& c : cases) {
+        const test::ScopedEnvironment env("HOME", c.home);
+        EXPECT_EQ(homeFolder(), c.expected) << (c.home ? c.home : "unset");
+    }
+}
+
+TEST(WellKnownFolders, ProgramFolderHoldsTheRunningExecutable) {
+    const fs::path program = fs::canonical("/proc/self/exe");
+    EXPECT_EQ(executablePath(), program.string());
+    EXPECT_EQ(executableFolder(), program.parent_path().string());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "settings/Settings.h"
 
+#include "platform/Files.h"
 #include "settings/Config.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -326,20 +328,7 @@ TEST(Settings, FolderWritability) {
     EXPECT_FALSE(isFolderWritable(folder.file("plain/below")));
 }
 
-// Sets an environment variable for one scope (or unsets it for a null value).
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { m_old ? ::setenv(m_name, m_old->c_str(), 1) : ::unsetenv(m_name); }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using test::ScopedEnvironment;
 
 TEST(Settings, UnwritableExecutableFolderMovesTheFilesToTheUserFolder) {
     ScratchFolder folder;
@@ -355,9 +344,9 @@ TEST(Settings, UnwritableExecutableFolderMovesTheFilesToTheUserFolder) {
         {"/srv/cfg", "/srv/cfg/spinwright"},
         {"/srv/cfg/", "/srv/cfg/spinwright"},
     };
-    ScopedEnv homeEnv("HOME", home.c_str());
+    ScopedEnvironment homeEnv("HOME", home.c_str());
     for (const Case& c : cases) {
-        ScopedEnv configEnv("XDG_CONFIG_HOME", c.configHome);
+        ScopedEnvironment configEnv("XDG_CONFIG_HOME", c.configHome);
         std::string asked;
         const auto readOnly = [&](const std::string& f) {
             asked = f;
@@ -373,7 +362,7 @@ TEST(Settings, UnwritableExecutableFolderMovesTheFilesToTheUserFolder) {
 // folder already holds a settings file.
 TEST(Settings, WritableExecutableFolderKeepsTheFiles) {
     ScratchFolder folder;
-    ScopedEnv configEnv("XDG_CONFIG_HOME", folder.path().c_str());
+    ScopedEnvironment configEnv("XDG_CONFIG_HOME", folder.path().c_str());
     ASSERT_TRUE(makeSettingsFolder(folder.file("spinwright")));
     ScratchFolder::write(folder.file("spinwright/Corvell.ini"), "[SPEED]\nPlaySpeed:=2\n");
 
@@ -387,7 +376,7 @@ TEST(Settings, WritableExecutableFolderKeepsTheFiles) {
 // The user folder does not exist before the first save; the save makes it, private to the user.
 TEST(Settings, FirstSaveIntoTheUserFolderMakesIt) {
     ScratchFolder folder;
-    ScopedEnv configEnv("XDG_CONFIG_HOME", folder.file("config").c_str());
+    ScopedEnvironment configEnv("XDG_CONFIG_HOME", folder.file("config").c_str());
     const std::string target = settingsFolder([](const std::string&) { return false; });
     ASSERT_EQ(target, folder.file("config/spinwright"));
     ASSERT_FALSE(std::filesystem::exists(folder.file("config")));

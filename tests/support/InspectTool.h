@@ -1,15 +1,13 @@
 #pragma once
 
-// Running spinwright-inspect as a user runs it, and the PNG files its tests hand it or get back.
+// Running spinwright-inspect (or another tool) as a user runs it.
 // A test executable that includes this defines SPW_INSPECT_TOOL as the tool's path.
 
 #include "platform/Image.h"
 
-#include <png.h>
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -65,36 +63,5 @@ inline Outcome runInspect(const std::string& arguments) {
     return outcome;
 }
 #endif
-
-inline bool writePng(const Image& image, const std::string& path) {
-    std::vector<unsigned char> bgr;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const Pixel p = image.pixel(x, y);
-            bgr.push_back(static_cast<unsigned char>(pixelBlue(p)));
-            bgr.push_back(static_cast<unsigned char>(pixelGreen(p)));
-            bgr.push_back(static_cast<unsigned char>(pixelRed(p)));
-        }
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.width());
-    png.height = static_cast<png_uint_32>(image.height());
-    png.format = PNG_FORMAT_BGR;
-    return png_image_write_to_file(&png, path.c_str(), 0, bgr.data(), 0, nullptr) != 0;
-}
-
-inline Image readPng(const std::string& path) {
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return {};
-    png.format = PNG_FORMAT_BGRA;
-    Image image = Image::trueColour(static_cast<int>(png.width), static_cast<int>(png.height));
-    if (!png_image_finish_read(&png, nullptr, image.pixels(), 0, nullptr))
-        return {};
-    return image;
-}
 
 } // namespace spw::test

@@ -1,5 +1,6 @@
 #include "vision/DebugLog.h"
 
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -49,30 +50,7 @@ TEST(DebugLog, AFileThatCannotBeOpenedLosesTheLineOnly) {
     EXPECT_EQ(ScratchFolder::read(folder.file("DebugLog.txt")), "kept 2\n");
 }
 
-// Sets or clears environment variables for one scope and puts the old values back.
-class ScopedEnvironment {
-public:
-    void set(const char* name, const std::optional<std::string>& value) {
-        if (m_saved.count(name) == 0) {
-            const char* old = std::getenv(name);
-            m_saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnvironment() {
-        for (const auto& [name, value] : m_saved)
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> m_saved;
-};
+using test::ScopedEnvironment;
 
 TEST(DebugLog, DefaultFolderIsTheUsersDesktop) {
     struct Case {
@@ -121,6 +99,18 @@ TEST(DebugLog, DefaultFolderIsTheUsersDesktop) {
             c.expected.rfind('~', 0) == 0 ? home + c.expected.substr(1) : c.expected;
         EXPECT_EQ(userDesktopFolder(), expected) << c.name;
     }
+}
+
+// A relative HOME is not a home folder: the desktop is looked for in the account's own home, never
+// relative to the working folder.
+TEST(DebugLog, ARelativeHomeIsNotUsed) {
+    ScopedEnvironment env;
+    env.set("HOME", "relative/home");
+    env.set("XDG_DESKTOP_DIR", std::nullopt);
+    env.set("XDG_CONFIG_HOME", std::nullopt);
+    const std::string desktop = userDesktopFolder();
+    EXPECT_EQ(desktop.rfind("relative", 0), std::string::npos) << desktop;
+    EXPECT_TRUE(desktop == "." || desktop.front() == '/') << desktop;
 }
 
 } // namespace

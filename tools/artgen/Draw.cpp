@@ -258,7 +258,7 @@ void fill(Image& image, const Shape& shape, const Paint& paint, int samples) {
     const Rect& in = shape.interior;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
-            if (x >= in.left && x < in.right && y >= in.top && y < in.bottom) {
+            if (in.contains({x, y})) {
                 image.setPixel(x, y, paint(x, y));
                 continue;
             }

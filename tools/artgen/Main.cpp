@@ -5,6 +5,7 @@
 #include "tools/artgen/Outputs.h"
 #include "tools/artgen/ProgramArt.h"
 #include "tools/artgen/Templates.h"
+#include "tools/common/PngFile.h"
 
 #include "platform/BmpFile.h"
 

@@ -5,13 +5,10 @@
 #include "tools/artgen/Templates.h"
 
 #include "platform/BmpFile.h"
+#include "tools/common/PngFile.h"
 
-#include <png.h>
-
-#include <cstring>
 #include <map>
 #include <sstream>
-#include <stdexcept>
 
 namespace spw::art {
 
@@ -131,33 +128,6 @@ std::string layoutScript(SpriteSet& sprites) {
 }
 
 } // namespace
-
-std::vector<std::uint8_t> encodePng(const Image& source) {
-    const Image image = source.toTrueColour();
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(image.width()) * image.height() * 3);
-    std::size_t at = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const Pixel p = image.pixel(x, y);
-            rgb[at++] = static_cast<unsigned char>(pixelRed(p));
-            rgb[at++] = static_cast<unsigned char>(pixelGreen(p));
-            rgb[at++] = static_cast<unsigned char>(pixelBlue(p));
-        }
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.width());
-    png.height = static_cast<png_uint_32>(image.height());
-    png.format = PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &size, 0, rgb.data(), 0, nullptr))
-        throw std::runtime_error(std::string("cannot encode a PNG: ") + png.message);
-    std::vector<std::uint8_t> bytes(size);
-    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, rgb.data(), 0, nullptr))
-        throw std::runtime_error(std::string("cannot encode a PNG: ") + png.message);
-    bytes.resize(size);
-    return bytes;
-}
 
 const std::vector<std::string>& ownedFolders() {
     static const std::vector<std::string> folders = {SpriteFolder};

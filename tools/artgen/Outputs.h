@@ -22,8 +22,4 @@ std::vector<OutputFile> makeOutputs();
 // Folders whose every file artgen makes: a file there that it did not make is stale.
 const std::vector<std::string>& ownedFolders();
 
-// A PNG of the picture (8-bit RGB) through libpng's own writer; the bytes depend only on the
-// picture and the libpng and zlib builds.
-std::vector<std::uint8_t> encodePng(const Image& image);
-
 } // namespace spw::art

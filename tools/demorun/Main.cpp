@@ -22,7 +22,7 @@
 #include "platform/x11/X11Desktop.h"
 #include "play/MouseInput.h"
 #include "resources/ResourceStore.h"
-#include "tools/artgen/Outputs.h"
+#include "tools/common/PngFile.h"
 #include "tools/demorun/DemoReport.h"
 #include "vision/Capture.h"
 #include "vision/TemplateMatch.h"
@@ -428,7 +428,7 @@ private:
         const Size screen = m_x11.screenSize();
         if (!m_x11.grabScreen({0, 0, screen.width - 1, screen.height - 1}, shot))
             return;
-        const std::vector<std::uint8_t> png = art::encodePng(shot);
+        const std::vector<std::uint8_t> png = encodePng(shot);
         const long t = std::lround(now());
         char name[64];
         std::snprintf(name, sizeof name, "%04d-%ldm%02lds.png", m_record.screenshots + 1, t / 60,
@@ -550,7 +550,7 @@ private:
         const Summary summary = summarise(m_record);
         const std::string text = summaryText(m_record, summary);
         const fs::path out(m_options.out);
-        const std::vector<std::uint8_t> png = art::encodePng(drawTimeline(m_record, summary));
+        const std::vector<std::uint8_t> png = encodePng(drawTimeline(m_record, summary));
         std::printf("\n%s\n", text.c_str());
         std::string error;
         if (!writeFile(out / "summary.txt", text.data(), text.size(), error) ||

@@ -113,8 +113,7 @@ int runStep(const std::vector<std::string>& words) {
         if (located) {
             std::printf("screen %d\norigin %d %d\nactions %s\n", currentScreen(), origin.x,
                         origin.y, actions.c_str());
-            const Rect bet{origin.x + BetArea.left, origin.y + BetArea.top,
-                           origin.x + BetArea.right, origin.y + BetArea.bottom};
+            const Rect bet = BetArea.translated(origin);
             std::printf("bet %d\ncoins %d\ntokens %d\n", screen.ReadBet(bet), screen.ReadCoins(),
                         screen.ReadTokens());
             printPoints("targets1", targetList1());

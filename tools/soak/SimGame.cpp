@@ -17,10 +17,6 @@ const char* const ReelKinds[] = {"cherry", "bell", "seven", "bar", "star", "ches
 constexpr Rect HomeHit{812, 30, 834, 52};
 constexpr Pixel BrowserBar = makePixel(222, 225, 230);
 
-bool inside(const Rect& r, Point p) {
-    return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
-}
-
 int symbolValue(const std::string& kind) {
     static const std::map<std::string, int> values = {{"ticket", 250}, {"stub", 100},
                                                       {"gem", 300},    {"pearl", 400},
@@ -179,17 +175,18 @@ std::string SimGame::hitAt(Point page) const {
             const art::SymbolKind& kind = art::symbolKind(set, m_symbols[i].kind);
             const Point at =
                 art::symbolTopLeft(kind, set.centres.at(static_cast<std::size_t>(m_symbols[i].slot)));
-            if (inside({at.x, at.y, at.x + kind.size.width - 1, at.y + kind.size.height - 1}, page))
+            if (Rect{at.x, at.y, at.x + kind.size.width - 1, at.y + kind.size.height - 1}
+                    .containsInclusive(page))
                 return "symbol:" + std::to_string(i);
         }
     }
-    if (inside(HomeHit, page))
+    if (HomeHit.containsInclusive(page))
         return "home";
     const auto shown = looks();
     for (auto e = s.elements.rbegin(); e != s.elements.rend(); ++e) {
         const auto look = shown.find(e->name);
         if (e->clickable() && look != shown.end() && look->second == "normal" &&
-            inside(e->hit, page))
+            e->hit.containsInclusive(page))
             return e->name;
     }
     return "";

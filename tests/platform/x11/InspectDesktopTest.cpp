@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/Image.h"
+#include "tests/platform/x11/TestClient.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ScratchFolder.h"
-#include "tests/platform/x11/TestClient.h"
-
-#include <png.h>
+#include "tools/common/PngFile.h"
 
 #include <array>
 #include <cstdio>
@@ -58,22 +57,6 @@ std::string lineOf(const std::string& listing, Window w) {
         if (line.size() > 2 && line.compare(2, hexId(w).size(), hexId(w)) == 0)
             return line;
     return {};
-}
-
-Image readPng(const std::string& path) {
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return {};
-    png.format = PNG_FORMAT_BGRA;
-    Image image = Image::trueColour(static_cast<int>(png.width), static_cast<int>(png.height));
-    if (!png_image_finish_read(&png, nullptr, image.pixels(), 0, nullptr))
-        return {};
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.row(y)[x] &= PixelRgbMask;
-    return image;
 }
 
 TEST(InspectDesktop, WindowsListsEveryWindowWithItsVerdictAndMarksTheGameWindow) {
@@ -149,7 +132,7 @@ TEST(InspectDesktop, GrabWritesTheWindowsOuterRectangle) {
     const std::string path = folder.file("window.png");
     const Result result = inspect("grab " + path + " --window " + hexId(w));
     ASSERT_EQ(result.status, 0) << result.output;
-    const Image grab = readPng(path);
+    const Image grab = readPngFile(path);
     const Rect frame = client.frameRect(w);
     const Rect inside = client.insideRect(w);
     ASSERT_EQ(grab.size(), (Size{frame.width(), frame.height()}));

@@ -117,9 +117,7 @@ TEST_F(WithWindowManager, GrabShowsWhatCoversTheWindow) {
 
     Image grab;
     ASSERT_TRUE(m_desktop->grabScreen(insideGrabRect(back), grab));
-    const auto inRect = [](const Rect& r, int x, int y) {
-        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-    };
+    const auto inRect = [](const Rect& r, int x, int y) { return r.contains({x, y}); };
     int covered = 0, own = 0;
     for (int y = 0; y < grab.height(); ++y)
         for (int x = 0; x < grab.width(); ++x) {

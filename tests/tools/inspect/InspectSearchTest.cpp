@@ -1,9 +1,10 @@
 // spinwright-inspect find and count, run as a separate program on BMP and PNG files.
 
+#include "platform/BmpFile.h"
 #include "tests/support/InspectTool.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ScratchFolder.h"
-#include "platform/BmpFile.h"
+#include "tools/common/PngFile.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,10 @@ protected:
             picture.setPixel(2 + i, 1, makePixel(0, 203, 240));
         for (const char* ext : {"bmp", "png"}) {
             const std::string path = folder.file(std::string("picture.") + ext);
-            ASSERT_TRUE(ext[0] == 'b' ? writeBmpFile(picture, path)
-                                      : test::writePng(picture, path));
+            ASSERT_TRUE(ext[0] == 'b' ? writeBmpFile(picture, path) : writePngFile(picture, path));
         }
         ASSERT_TRUE(writeBmpFile(tmpl, folder.file("template.bmp")));
-        ASSERT_TRUE(test::writePng(tmpl, folder.file("template.png")));
+        ASSERT_TRUE(writePngFile(tmpl, folder.file("template.png")));
     }
     test::ScratchFolder folder;
     Image tmpl = test::noise(7, 5, 99);

@@ -1,11 +1,11 @@
 // spinwright-inspect read, learn and checksum, run as a separate program.
 
+#include "platform/BmpFile.h"
 #include "tests/support/Glyphs.h"
 #include "tests/support/InspectTool.h"
 #include "tests/support/ScratchFolder.h"
-#include "platform/BmpFile.h"
+#include "tools/common/PngFile.h"
 
-#include <png.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -54,7 +54,8 @@ protected:
     void SetUp() override {
         tokens = test::drawGlyph(twice(TokenZero), TokenInk, White); // 17 x 13
         ASSERT_TRUE(writeBmpFile(tokens, folder.file("tokens.bmp")));
-        ASSERT_TRUE(test::writePng(test::drawGlyph(twice(CoinFive), CoinInk, Black), folder.file("coins.png")));
+        ASSERT_TRUE(writePngFile(test::drawGlyph(twice(CoinFive), CoinInk, Black),
+                                 folder.file("coins.png")));
         // The same tokens as an 8-bit palette picture.
         Image indexed = Image::palette(tokens.width(), tokens.height(), {White, TokenInk});
         for (int y = 0; y < tokens.height(); ++y)

@@ -1,12 +1,12 @@
 // spinwright-inspect step and settings, run as a program on picture and settings files.
 
+#include "platform/BmpFile.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ScratchFolder.h"
-#include "platform/BmpFile.h"
+#include "tools/common/PngFile.h"
 
 #include <gtest/gtest.h>
 
-#include <png.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -38,19 +38,6 @@ Outcome runInspect(const std::string& arguments) {
     const int status = pclose(pipe);
     out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return out;
-}
-
-Image readPng(const std::string& path) {
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return {};
-    png.format = PNG_FORMAT_BGRA;
-    Image image = Image::trueColour(static_cast<int>(png.width), static_cast<int>(png.height));
-    if (!png_image_finish_read(&png, nullptr, image.pixels(), 0, nullptr))
-        return {};
-    return image;
 }
 
 // The game bitmaps the tests use, by id, with their sizes.
@@ -141,7 +128,7 @@ TEST_F(StepCommandTest, AnnotatedCopyOutlinesTheExaminedSpotsAndMarksTheFinds) {
         runInspect("step " + save(picture, "machine.bmp") + bitmaps() + " --settings " +
                    settingsFile("[GAME]\nbetper=2\n") + " --annotate " + out);
     ASSERT_EQ(run.status, 0) << run.output;
-    const Image annotated = readPng(out);
+    const Image annotated = readPngFile(out);
     ASSERT_EQ(annotated.size(), picture.size());
     const auto at = [&](Point offset) { return annotated.pixel(O.x + offset.x, O.y + offset.y); };
     const Pixel found = makePixel(0, 255, 0), searched = makePixel(255, 255, 0);

@@ -1,0 +1,46 @@
+#pragma once
+
+// PNG pictures for the tools and the tests, through libpng's simplified interface. The program
+// itself never reads or writes PNG; only tools/ and tests/ link this.
+
+#include "platform/Image.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace spw {
+
+// The eight bytes every PNG file begins with, and the bytes up to the end of the image header
+// chunk, which a PNG must begin with.
+inline constexpr std::size_t PngSignatureSize = 8;
+inline constexpr std::size_t PngHeaderSize = 33;
+
+// Whether `bytes` begin with the PNG signature.
+bool hasPngSignature(std::span<const std::uint8_t> bytes);
+
+// The picture's width and height from the image header in the first PngHeaderSize bytes, without
+// decoding anything; false when the bytes hold no image header.
+bool readPngHeader(std::span<const std::uint8_t> bytes, std::uint32_t& width,
+                   std::uint32_t& height);
+
+// An 8-bit RGB PNG of the picture. The bytes depend only on the picture and the libpng and zlib
+// builds. Throws std::runtime_error when libpng refuses (it does not for a non-empty picture).
+std::vector<std::uint8_t> encodePng(const Image& image);
+
+// The picture in `bytes` as a true-colour image. The header is read first and must agree with what
+// readPngHeader sees; pixel memory is set aside only then. An empty image and a one-line reason
+// ("not a readable PNG file (...)", "broken PNG data (...)") otherwise.
+Image decodePng(std::span<const std::uint8_t> bytes, std::string& error);
+
+// Writes the picture as a PNG file at `path`. False and a reason naming the file otherwise.
+bool writePngFile(const Image& image, const std::string& path, std::string& error);
+bool writePngFile(const Image& image, const std::string& path);
+
+// Reads a PNG file of at most PictureFileBudget bytes. An empty image and a reason naming the file
+// otherwise.
+Image readPngFile(const std::string& path, std::string& error);
+Image readPngFile(const std::string& path);
+
+} // namespace spw
