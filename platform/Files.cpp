@@ -305,10 +305,13 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 
     // O_EXCL with O_CREAT never follows a symbolic link someone planted at the name, and the
     // random name cannot be planted in advance anyway.
+    const std::string prefix = folder + "." + name + ".";
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary = folder + "." + name + "." + randomSuffix() + ".tmp";
+        temporary = prefix;
+        temporary += randomSuffix();
+        temporary += ".tmp";
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;

@@ -70,7 +70,7 @@ std::optional<std::string> desktopEntry(const std::filesystem::path& file,
 std::string userDesktopFolder() {
     if (std::string dir = environment("XDG_DESKTOP_DIR"); !dir.empty())
         return dir;
-    const std::string home = homeFolder();
+    std::string home = homeFolder();
     std::filesystem::path config = environment("XDG_CONFIG_HOME");
     if (config.empty())
         config = std::filesystem::path(home) / ".config";
