@@ -5,7 +5,7 @@
 #include "locate/WindowDiscovery.h"
 #include "platform/Desktop.h"
 #include "play/MouseInput.h"
-#include "play/PlayStateMachine.h"
+#include "game/PlayStateMachine.h"
 #include "settings/Config.h"
 #include "settings/Settings.h"
 #include "skin/QtImage.h"

@@ -148,6 +148,12 @@ private:
     void tellNotLocated();
     // The status line while a game window is held but the game is not located.
     std::string searchingStatus();
+    // The timers' ticks that take more than a line or two.
+    void onMonitorTimer();
+    // The status line while the game is not located: a recent command's answer, else why not.
+    void showNotLocated(std::uint32_t now);
+    void onKeepFocusTimer();
+    void onHintWaitTimer();
     bool cursorOverAutoPlayButton();
     std::string settingsPath() const;
 

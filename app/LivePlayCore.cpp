@@ -1,7 +1,7 @@
 #include "app/LivePlayCore.h"
 
 #include "play/Modes.h"
-#include "play/PlayStateMachine.h"
+#include "game/PlayStateMachine.h"
 
 namespace spw {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/PlayCore.h"
-#include "locate/GameScreen.h"
+#include "game/GameScreen.h"
 #include "play/Engine.h"
 
 namespace spw {

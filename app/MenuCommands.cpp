@@ -6,7 +6,7 @@
 #include "app/Links.h"
 #include "app/SupportLibrary.h"
 #include "settings/Config.h"
-#include "settings/ProgramOptions.h"
+#include "app/ProgramOptions.h"
 #include "settings/Settings.h"
 
 #include <QMenu>

@@ -1,7 +1,7 @@
 #include "app/Statistics.h"
 
 #include "app/PlayCore.h"
-#include "play/Spots.h"
+#include "play/Actions.h"
 
 #include <cstdio>
 

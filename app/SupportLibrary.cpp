@@ -3,7 +3,7 @@
 #include "app/BuildInfo.h"
 #include "app/Links.h"
 #include "settings/Settings.h"
-#include "vision/BmpFile.h"
+#include "platform/BmpFile.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>

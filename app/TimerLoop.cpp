@@ -38,6 +38,15 @@ constexpr std::uint32_t PlayTimeLimits[] = {3'600'000,  7'200'000,  14'400'000,
                                             28'800'000, 57'600'000, 86'400'000};
 constexpr int NoPlayTimeLimit = 6;
 
+// The elapsed time shown as a time of day: 25 hours read 01:00:00.
+QString elapsedAsTimeOfDay(std::time_t elapsed) {
+    std::tm parts{};
+    gmtime_r(&elapsed, &parts);
+    char text[16];
+    std::strftime(text, sizeof text, "%H:%M:%S", &parts);
+    return QString::fromLatin1(text);
+}
+
 } // namespace
 
 void CBaseTemplateDlg::setModes(bool autoPlayOn, bool playHintMode) {
@@ -160,26 +169,7 @@ void CBaseTemplateDlg::onTimer(int id) {
         break;
 
     case TIMER_MONITOR:
-        m_timers.stop(id);
-        // While the user writes a bug report the program holds still.
-        if (desktop().findTopLevelWindow("libBRDlg", "Send Bug Report") == 0) {
-            const std::uint32_t now = desktop().tickCount();
-            if (m_game->IsLocated() || m_game->Locate()) {
-                m_notLocatedSince.reset();
-                m_feedback.clear();
-                monitorTick();
-            } else {
-                if (!m_notLocatedSince)
-                    m_notLocatedSince = now;
-                if (!m_feedback.empty() && static_cast<std::int32_t>(m_feedbackUntil - now) > 0)
-                    setStatus(m_feedback);
-                else if (!m_game->IsWindowFound())
-                    setStatus("Game Not Found");
-                else if (!m_game->IsLocated())
-                    setStatus(searchingStatus());
-            }
-        }
-        m_timers.start(id, MonitorPeriod);
+        onMonitorTimer();
         break;
 
     case TIMER_AUTOPLAY:
@@ -193,15 +183,8 @@ void CBaseTemplateDlg::onTimer(int id) {
         break;
 
     case TIMER_CLOCK:
-        if (m_clockEnabled) {
-            // The elapsed time shown as a time of day: 25 hours read 01:00:00.
-            const std::time_t elapsed = desktop().calendarTime() - m_autoPlayStart;
-            std::tm parts{};
-            gmtime_r(&elapsed, &parts);
-            char text[16];
-            std::strftime(text, sizeof text, "%H:%M:%S", &parts);
-            setSlotText(1, QString::fromLatin1(text), true);
-        }
+        if (m_clockEnabled)
+            setSlotText(1, elapsedAsTimeOfDay(desktop().calendarTime() - m_autoPlayStart), true);
         break;
 
     case TIMER_CLOCK_ENABLE:
@@ -210,31 +193,11 @@ void CBaseTemplateDlg::onTimer(int id) {
         break;
 
     case TIMER_KEEP_FOCUS:
-        m_timers.stop(id);
-        if (m_game->IsGameForeground() || IsPrimaryButtonDown()) {
-            m_timers.start(id, KeepFocusPeriod);
-        } else if (m_refocusPending) {
-            m_game->BringGameToFront();
-            m_refocusPending = false;
-            m_timers.start(id, KeepFocusPeriod);
-        } else {
-            // Give the user a moment in the other window before taking the focus back.
-            m_refocusPending = true;
-            m_timers.start(id, KeepFocusGrace);
-        }
+        onKeepFocusTimer();
         break;
 
     case TIMER_HINT_WAIT:
-        if (m_game->engineBusy())
-            break;
-        m_timers.stop(id);
-        {
-            const std::string actions = m_game->Step();
-            if (chosenPointSet(m_game->chosenPoints())) {
-                m_display->setActionString(actions);
-                m_display->showActions({ACTION_CHOSEN_POINTS});
-            }
-        }
+        onHintWaitTimer();
         break;
 
     case TIMER_PLAY_WAIT:
@@ -243,6 +206,59 @@ void CBaseTemplateDlg::onTimer(int id) {
 
     default:
         break;
+    }
+}
+
+void CBaseTemplateDlg::onMonitorTimer() {
+    m_timers.stop(TIMER_MONITOR);
+    // While the user writes a bug report the program holds still.
+    if (desktop().findTopLevelWindow("libBRDlg", "Send Bug Report") == 0) {
+        const std::uint32_t now = desktop().tickCount();
+        if (m_game->IsLocated() || m_game->Locate()) {
+            m_notLocatedSince.reset();
+            m_feedback.clear();
+            monitorTick();
+        } else {
+            showNotLocated(now);
+        }
+    }
+    m_timers.start(TIMER_MONITOR, MonitorPeriod);
+}
+
+void CBaseTemplateDlg::showNotLocated(std::uint32_t now) {
+    if (!m_notLocatedSince)
+        m_notLocatedSince = now;
+    if (!m_feedback.empty() && static_cast<std::int32_t>(m_feedbackUntil - now) > 0)
+        setStatus(m_feedback);
+    else if (!m_game->IsWindowFound())
+        setStatus("Game Not Found");
+    else if (!m_game->IsLocated())
+        setStatus(searchingStatus());
+}
+
+void CBaseTemplateDlg::onKeepFocusTimer() {
+    m_timers.stop(TIMER_KEEP_FOCUS);
+    if (m_game->IsGameForeground() || IsPrimaryButtonDown()) {
+        m_timers.start(TIMER_KEEP_FOCUS, KeepFocusPeriod);
+    } else if (m_refocusPending) {
+        m_game->BringGameToFront();
+        m_refocusPending = false;
+        m_timers.start(TIMER_KEEP_FOCUS, KeepFocusPeriod);
+    } else {
+        // Give the user a moment in the other window before taking the focus back.
+        m_refocusPending = true;
+        m_timers.start(TIMER_KEEP_FOCUS, KeepFocusGrace);
+    }
+}
+
+void CBaseTemplateDlg::onHintWaitTimer() {
+    if (m_game->engineBusy())
+        return;
+    m_timers.stop(TIMER_HINT_WAIT);
+    const std::string actions = m_game->Step();
+    if (chosenPointSet(m_game->chosenPoints())) {
+        m_display->setActionString(actions);
+        m_display->showActions({ACTION_CHOSEN_POINTS});
     }
 }
 

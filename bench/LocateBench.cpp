@@ -5,7 +5,7 @@
 // template over the same areas. The last lines printed are the figures and the ratios.
 
 #include "locate/AnchorSearch.h"
-#include "locate/GameScreen.h"
+#include "game/GameScreen.h"
 #include "locate/WindowDiscovery.h"
 #include "platform/sim/SimDesktop.h"
 #include "resources/ResourceStore.h"

@@ -6,9 +6,9 @@
 // which is what reads these small glyphs best. Each benchmark reads every crop once per iteration; the time per crop, the crops read
 // exactly and their share are its counters.
 
-#include "locate/GameScreen.h"
+#include "game/GameScreen.h"
 #include "platform/sim/SimDesktop.h"
-#include "play/PlayStateMachine.h"
+#include "game/PlayStateMachine.h"
 #include "tools/artgen/GameLayout.h"
 #include "vision/Capture.h"
 #include "vision/TextRecog.h"

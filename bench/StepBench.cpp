@@ -6,13 +6,13 @@
 // the bet. The last lines printed are the figures and the ratio.
 
 #include "locate/AnchorSearch.h"
-#include "locate/GameScreen.h"
+#include "game/GameScreen.h"
 #include "locate/WindowDiscovery.h"
 #include "platform/sim/SimDesktop.h"
 #include "play/Engine.h"
 #include "play/EngineTestHooks.h"
 #include "play/Modes.h"
-#include "play/PlayStateMachine.h"
+#include "game/PlayStateMachine.h"
 #include "resources/ResourceStore.h"
 #include "settings/Settings.h"
 #include "tests/support/Glyphs.h"

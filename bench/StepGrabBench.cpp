@@ -6,10 +6,10 @@
 // least 1280 x 1024, e.g.
 //   scripts/with-desktop --no-wm --screen 1920x1080x24 build/bench/bench_stepgrabbench
 
-#include "locate/GameScreen.h"
+#include "game/GameScreen.h"
 #include "platform/x11/X11Desktop.h"
-#include "play/PlayStateMachine.h"
-#include "tests/x11/TestClient.h"
+#include "game/PlayStateMachine.h"
+#include "tests/platform/x11/TestClient.h"
 #include "tools/artgen/GameLayout.h"
 #include "vision/Capture.h"
 

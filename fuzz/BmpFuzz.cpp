@@ -1,7 +1,7 @@
 // libFuzzer target for the BMP reader: any bytes must give either a picture or a reason, never a
 // crash, an out-of-bounds read or a giant allocation; a picture that was read must survive being
 // written and read again unchanged.
-#include "vision/BmpFile.h"
+#include "platform/BmpFile.h"
 
 #include <cstdlib>
 

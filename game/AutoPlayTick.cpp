@@ -1,7 +1,7 @@
 #include "game/AutoPlayTick.h"
 
 #include "platform/Desktop.h"
-#include "play/Spots.h"
+#include "play/Actions.h"
 #include "settings/Settings.h"
 
 namespace spw {

@@ -3,7 +3,7 @@
 // The automatic-play tick's game made of the core's own parts: one GameScreen and one Engine.
 
 #include "game/AutoPlayTick.h"
-#include "locate/GameScreen.h"
+#include "game/GameScreen.h"
 #include "play/Engine.h"
 
 namespace spw {

@@ -1,6 +1,6 @@
 #include "locate/AnchorSearch.h"
 
-#include "play/Spots.h"
+#include "play/Actions.h"
 #include "resources/ResourceStore.h"
 #include "vision/Capture.h"
 #include "vision/ColourSearch.h"

@@ -91,6 +91,103 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes, int& failure) {
     return true;
 }
 
+// The file a write really replaces: the target itself, or where a symbolic link points.
+struct ReplacedFile {
+    std::string path;
+    std::string folder; // with its trailing slash; empty for the current folder
+    std::string name;
+    bool exists = false;
+    mode_t mode = 0; // when it exists
+};
+
+bool findReplacedFile(const std::string& path, ReplacedFile& target, std::string& error) {
+    target.path = path;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            char resolved[PATH_MAX];
+            if (::realpath(path.c_str(), resolved) == nullptr) {
+                error = path + ": is a symbolic link to a file that does not exist (" +
+                        systemReason(errno) + "); it was left alone";
+                return false;
+            }
+            target.path = resolved;
+            target.exists = ::stat(target.path.c_str(), &st) == 0;
+        } else {
+            target.exists = true;
+        }
+    } else if (errno != ENOENT) {
+        error = path + ": " + systemReason(errno);
+        return false;
+    }
+    if (target.exists && !S_ISREG(st.st_mode)) {
+        error = path + ": " + notRegularReason(st.st_mode) + "; it was left alone";
+        return false;
+    }
+    target.mode = st.st_mode;
+    const std::size_t slash = target.path.rfind('/');
+    target.folder = slash == std::string::npos ? std::string() : target.path.substr(0, slash + 1);
+    target.name = slash == std::string::npos ? target.path : target.path.substr(slash + 1);
+    return true;
+}
+
+// Opens a new temporary file in the target's folder; -1 when none could be made.
+int createTemporaryBeside(const std::string& path, const ReplacedFile& target,
+                          std::string& temporary, std::string& error) {
+    // O_EXCL with O_CREAT never follows a symbolic link someone planted at the name, and the
+    // random name cannot be planted in advance anyway.
+    const std::string prefix = target.folder + "." + target.name + ".";
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temporary = prefix;
+        temporary += randomSuffix();
+        temporary += ".tmp";
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        error = path + ": cannot make a temporary file beside it (" + systemReason(errno) + ")";
+    return fd;
+}
+
+// Writes the bytes into the temporary file, closes it and renames it over the target. On failure
+// `failure` holds the reason's errno and the temporary file is still there.
+bool fillAndRename(int fd, std::span<const std::uint8_t> bytes, const std::string& temporary,
+                   const ReplacedFile& target, int& failure) {
+    bool ok = writeAll(fd, bytes, failure);
+    // The data must be on disk before the rename, or a power cut could leave an empty file where
+    // the old one was.
+    if (ok && ::fsync(fd) != 0) {
+        failure = errno;
+        ok = false;
+    }
+    // The new file keeps the old one's permission bits: a private settings file stays private.
+    if (ok && target.exists && ::fchmod(fd, target.mode & 07777) != 0) {
+        failure = errno;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        failure = errno;
+        ok = false;
+    }
+    if (ok && std::rename(temporary.c_str(), target.path.c_str()) != 0) {
+        failure = errno;
+        ok = false;
+    }
+    return ok;
+}
+
+// The rename itself reaches the disk with the folder.
+void syncFolder(const std::string& folder) {
+    const int folderFd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+}
+
 } // namespace
 
 std::string describeByteCount(std::uint64_t bytes) {
@@ -271,89 +368,20 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
         error = "no file name to write to";
         return false;
     }
-
-    // The file that is really replaced: the target itself, or where a symbolic link points.
-    std::string target = path;
-    struct stat st {};
-    bool exists = false;
-    if (::lstat(path.c_str(), &st) == 0) {
-        if (S_ISLNK(st.st_mode)) {
-            char resolved[PATH_MAX];
-            if (::realpath(path.c_str(), resolved) == nullptr) {
-                error = path + ": is a symbolic link to a file that does not exist (" +
-                        systemReason(errno) + "); it was left alone";
-                return false;
-            }
-            target = resolved;
-            exists = ::stat(target.c_str(), &st) == 0;
-        } else {
-            exists = true;
-        }
-    } else if (errno != ENOENT) {
-        error = path + ": " + systemReason(errno);
+    ReplacedFile target;
+    if (!findReplacedFile(path, target, error))
         return false;
-    }
-    if (exists && !S_ISREG(st.st_mode)) {
-        error = path + ": " + notRegularReason(st.st_mode) + "; it was left alone";
-        return false;
-    }
-
-    const std::size_t slash = target.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-
-    // O_EXCL with O_CREAT never follows a symbolic link someone planted at the name, and the
-    // random name cannot be planted in advance anyway.
-    const std::string prefix = folder + "." + name + ".";
     std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary = prefix;
-        temporary += randomSuffix();
-        temporary += ".tmp";
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0) {
-        error = path + ": cannot make a temporary file beside it (" + systemReason(errno) + ")";
+    const int fd = createTemporaryBeside(path, target, temporary, error);
+    if (fd < 0)
         return false;
-    }
-
     int failure = 0;
-    bool ok = writeAll(fd, bytes, failure);
-    // The data must be on disk before the rename, or a power cut could leave an empty file where
-    // the old one was.
-    if (ok && ::fsync(fd) != 0) {
-        failure = errno;
-        ok = false;
-    }
-    // The new file keeps the old one's permission bits: a private settings file stays private.
-    if (ok && exists && ::fchmod(fd, st.st_mode & 07777) != 0) {
-        failure = errno;
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        failure = errno;
-        ok = false;
-    }
-    if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) {
-        failure = errno;
-        ok = false;
-    }
-    if (!ok) {
+    if (!fillAndRename(fd, bytes, temporary, target, failure)) {
         ::unlink(temporary.c_str());
         error = path + ": could not write the file (" + systemReason(failure) + ")";
         return false;
     }
-    // The rename itself reaches the disk with the folder.
-    const int folderFd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
+    syncFolder(target.folder);
     error.clear();
     return true;
 }

@@ -91,6 +91,65 @@ int analysisWorker(const std::vector<mainType>& cells, Point anchor, AnalysisRes
     return 0;
 }
 
+// An idle call snapshots the grid and the action string. The answer is whether the snapshots
+// differ from those the last scan started with; a forced reanalysis counts once as a difference.
+bool takeSnapshots(EngineState& s, bool idle, const std::string& actions) {
+    if (idle) {
+        s.gridSnapshot = std::make_shared<const std::vector<mainType>>(s.grid);
+        s.actionSnapshot = actions;
+    }
+    const bool changed = s.previousActions != s.actionSnapshot ||
+                         !sameGrid(*s.gridSnapshot, *s.previousGridSnapshot) || s.forceReanalysis;
+    s.forceReanalysis = false;
+    return changed;
+}
+
+// The lowest offered spot wins. Positions past the end of a string of 16 or more characters
+// read as '.'; a shorter string cannot be a screen's and is refused by the caller. -1: none.
+int lowestOfferedSpot(const std::string& actions) {
+    const std::size_t scanned = std::min<std::size_t>(actions.size(), LastSpotAction + 1);
+    for (std::size_t p = 0; p < scanned; ++p) {
+        if (actions[p] == 'X')
+            return static_cast<int>(p);
+    }
+    return -1;
+}
+
+// The play state machine's pick, else a random point of the first target list that has any.
+// False when there is neither.
+bool chooseListedPoint(const EngineState& s) {
+    // -1 is the play state machine's "no pick"; any other index outside the list means the same.
+    if (s.pickIndex >= 0 && static_cast<std::size_t>(s.pickIndex) < s.pickPoints.size()) {
+        setPoint0(s.pickPoints[static_cast<std::size_t>(s.pickIndex)]);
+        return true;
+    }
+    for (const std::vector<Point>* list : {&s.targetList1, &s.targetList2, &s.targetList3}) {
+        if (!list->empty()) {
+            const auto r = static_cast<std::size_t>(nextRandom());
+            setPoint0((*list)[r % list->size()]);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Starts a scan of the grid snapshot on a worker. A worker that cannot be started leaves the
+// engine idle, so the next call does not wait for a result that never comes.
+void startAnalysis(EngineState& s) {
+    s.result->busy.store(true, std::memory_order_release);
+    std::function<void()> body = [cells = s.gridSnapshot, anchor = s.gridMoveAnchor,
+                                  result = s.result] { analysisWorker(*cells, anchor, *result); };
+    const bool started =
+        s.launcher ? s.launcher(std::move(body)) : startDetachedWorker(std::move(body));
+    if (!started) {
+        {
+            const std::lock_guard<std::mutex> guard(s.result->lock);
+            s.result->busy.store(false, std::memory_order_release);
+        }
+        s.result->finished.notify_all();
+    }
+}
+
 } // namespace
 
 // --- inputs and outputs ---------------------------------------------------------------------
@@ -172,62 +231,25 @@ ActionList Engine::nextMove(std::string actions) {
     // Whether the engine is idle is decided once per call: a scan that finishes in the middle of
     // this call is picked up by the next one, with its snapshots.
     const bool idle = !s.result->busy.load(std::memory_order_acquire);
+    const bool changed = takeSnapshots(s, idle, actions);
 
-    if (idle) {
-        s.gridSnapshot = std::make_shared<const std::vector<mainType>>(s.grid);
-        s.actionSnapshot = actions;
-    }
-
-    const bool changed = s.previousActions != s.actionSnapshot ||
-                         !sameGrid(*s.gridSnapshot, *s.previousGridSnapshot) || s.forceReanalysis;
-    s.forceReanalysis = false;
-
-    // The lowest offered spot wins. Positions past the end of a string of 16 or more characters
-    // read as '.'; a shorter string cannot be a screen's and is refused.
-    const std::size_t scanned = std::min<std::size_t>(actions.size(), LastSpotAction + 1);
-    for (std::size_t p = 0; p < scanned; ++p) {
-        if (actions[p] == 'X') {
-            s.previousActions.clear();
-            resetChoice();
-            return {static_cast<std::int32_t>(p)};
-        }
+    if (const int spot = lowestOfferedSpot(actions); spot >= 0) {
+        s.previousActions.clear();
+        resetChoice();
+        return {spot};
     }
     if (actions.size() < LastSpotAction)
         throw std::invalid_argument("screen action string of " + std::to_string(actions.size()) +
                                     " characters, at least 16 expected");
 
-    // -1 is the play state machine's "no pick"; any other index outside the list means the same.
-    if (s.pickIndex >= 0 && static_cast<std::size_t>(s.pickIndex) < s.pickPoints.size()) {
-        setPoint0(s.pickPoints[static_cast<std::size_t>(s.pickIndex)]);
+    if (chooseListedPoint(s))
         return {ACTION_CHOSEN_POINTS};
-    }
-
-    for (const std::vector<Point>* list : {&s.targetList1, &s.targetList2, &s.targetList3}) {
-        if (!list->empty()) {
-            const auto r = static_cast<std::size_t>(nextRandom());
-            setPoint0((*list)[r % list->size()]);
-            return {ACTION_CHOSEN_POINTS};
-        }
-    }
 
     if (idle && changed) {
         s.previousActions = s.actionSnapshot;
         s.previousGridSnapshot = s.gridSnapshot;
         resetChoice();
-        s.result->busy.store(true, std::memory_order_release);
-        std::function<void()> body = [cells = s.gridSnapshot, anchor = s.gridMoveAnchor,
-                                      result = s.result] {
-            analysisWorker(*cells, anchor, *result);
-        };
-        const bool started =
-            s.launcher ? s.launcher(std::move(body)) : startDetachedWorker(std::move(body));
-        if (!started) {
-            {
-                const std::lock_guard<std::mutex> guard(s.result->lock);
-                s.result->busy.store(false, std::memory_order_release);
-            }
-            s.result->finished.notify_all();
-        }
+        startAnalysis(s);
     }
 
     const Point point0 = chosenPoints().point0;

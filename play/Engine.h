@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Geometry.h"
+#include "play/Actions.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,27 +9,6 @@
 #include <vector>
 
 namespace spw {
-
-// --- the screen action string and the action codes --------------------------------------------
-// 24 single-byte characters, '.' by default and 'X' where the spot's action is offered. Positions
-// 0..16 are spot actions; 17..22 are never actions (22 is a flag the play state machine reads
-// itself); 23 is never marked, its number is the code for "click the chosen points".
-constexpr std::size_t ActionStringLength = 24;
-constexpr int LastSpotAction = 16;
-constexpr int ACTION_CHOSEN_POINTS = 23;
-
-// The engine's answer: at most one code, p in 0..16 (click spot p) or ACTION_CHOSEN_POINTS.
-using ActionList = std::vector<std::int32_t>;
-
-// A chosen point that is not set.
-constexpr Point NoChosenPoint{-1, -1};
-
-// Point 0 is clicked first; point 1, set only by a grid move, after it.
-struct ChosenPoints {
-    Point point0 = NoChosenPoint;
-    Point point1 = NoChosenPoint;
-    friend bool operator==(const ChosenPoints&, const ChosenPoints&) = default;
-};
 
 // One cell of the grid: the kind of symbol in it and where it is clicked (window coordinates of the
 // game window). Two cells match when their values are equal.

@@ -1,7 +1,7 @@
 #include "resources/ResourceStore.h"
 
 #include "resources/EmbeddedResources.h"
-#include "vision/BmpFile.h"
+#include "platform/BmpFile.h"
 
 #include <cstdio>
 #include <map>

@@ -86,6 +86,11 @@ private:
     };
     std::optional<Lineage> lineage(Window window);
     bool isTopLevel(Window window);
+    // windowRect in its steps: the window's own rectangle in root coordinates (border included),
+    // less the shadow a window that draws its own frame declares, plus the window manager's frame.
+    std::optional<Rect> ownRect(Window window);
+    Rect withoutShadow(Window window, const Rect& outer);
+    Rect withFrame(Window window, const Rect& outer);
     void collectDescendants(Window window, std::vector<WindowId>& out, int depth);
     void sync();
 

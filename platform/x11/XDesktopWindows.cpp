@@ -169,37 +169,50 @@ Rect XDesktop::windowRect(WindowId window) {
         const Size s = screenSize();
         return {0, 0, s.width, s.height};
     }
+    const auto own = ownRect(window);
+    if (!own)
+        return {};
+    const auto l = lineage(window);
+    if (!l || l->topLevel != window)
+        return *own;
+    return withFrame(window, withoutShadow(window, *own));
+}
+
+std::optional<Rect> XDesktop::ownRect(Window window) {
     const auto a = attributes(window);
     if (!a)
-        return {};
+        return std::nullopt;
     Window child = None;
     int x = 0, y = 0;
     {
         ErrorTrap trap(*m_connection);
         if (!XTranslateCoordinates(display(), window, root(), 0, 0, &x, &y, &child) ||
             trap.failed())
-            return {};
+            return std::nullopt;
     }
     // The window's own rectangle, its X border included (the border is part of the window).
     const int b = a->border_width;
-    Rect outer{x - b, y - b, x + a->width + b, y + a->height + b};
-    const auto l = lineage(window);
-    if (!l || l->topLevel != window)
-        return outer;
+    return Rect{x - b, y - b, x + a->width + b, y + a->height + b};
+}
+
+Rect XDesktop::withoutShadow(Window window, const Rect& outer) {
     // A window that draws its own frame (Chromium and GTK programs under a compositing window
     // manager) keeps an invisible shadow around it and says how wide: the shadow shows nothing
     // and lets clicks through, so the window is what lies inside it.
-    if (const Atom shadowAtom = XInternAtom(display(), "_GTK_FRAME_EXTENTS", True);
-        shadowAtom != None)
-        if (auto shadow = m_connection->longs(window, shadowAtom, XA_CARDINAL, 4);
-            shadow && shadow->size() == 4) {
-            const auto& e = *shadow; // left, right, top, bottom
-            const auto cut = [](unsigned long v) { return static_cast<int>(std::min(v, 4096ul)); };
-            const Rect inner{outer.left + cut(e[0]), outer.top + cut(e[2]),
-                             outer.right - cut(e[1]), outer.bottom - cut(e[3])};
-            if (inner.width() > 0 && inner.height() > 0)
-                outer = inner;
-        }
+    const Atom shadowAtom = XInternAtom(display(), "_GTK_FRAME_EXTENTS", True);
+    if (shadowAtom == None)
+        return outer;
+    const auto shadow = m_connection->longs(window, shadowAtom, XA_CARDINAL, 4);
+    if (!shadow || shadow->size() != 4)
+        return outer;
+    const auto& e = *shadow; // left, right, top, bottom
+    const auto cut = [](unsigned long v) { return static_cast<int>(std::min(v, 4096ul)); };
+    const Rect inner{outer.left + cut(e[0]), outer.top + cut(e[2]), outer.right - cut(e[1]),
+                     outer.bottom - cut(e[3])};
+    return inner.width() > 0 && inner.height() > 0 ? inner : outer;
+}
+
+Rect XDesktop::withFrame(Window window, const Rect& outer) {
     // A managed window: the window manager's frame is part of the outer rectangle.
     if (auto extents = m_connection->longs(window, atom(AtomId::NetFrameExtents), XA_CARDINAL, 4);
         extents && extents->size() == 4) {

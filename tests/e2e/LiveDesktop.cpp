@@ -1,6 +1,6 @@
 #include "tests/e2e/LiveDesktop.h"
 
-#include "tests/x11/TestClient.h"
+#include "tests/platform/x11/TestClient.h"
 
 #include <csignal>
 #include <cstdlib>

@@ -15,7 +15,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/x11/X11Desktop.h"
-#include "tests/x11/XvfbServer.h"
+#include "tests/platform/x11/XvfbServer.h"
 
 #include <chrono>
 #include <memory>

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 // Xlib last: its macros clash with names in the headers above.
-#include "tests/x11/TestClient.h"
+#include "tests/platform/x11/TestClient.h"
 
 namespace spw::test {
 namespace {

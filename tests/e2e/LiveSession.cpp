@@ -4,7 +4,7 @@
 #include "app/SupportLibrary.h"
 #include "app/X11WindowClass.h"
 #include "locate/WindowDiscovery.h"
-#include "play/PlayStateMachine.h"
+#include "game/PlayStateMachine.h"
 
 #include <QApplication>
 

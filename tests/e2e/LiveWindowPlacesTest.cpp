@@ -5,12 +5,12 @@
 
 #include "tests/e2e/LiveSession.h"
 
-#include "locate/GameScreen.h"
+#include "game/GameScreen.h"
 
 #include <gtest/gtest.h>
 
 // Xlib last: its macros clash with names in the headers above.
-#include "tests/x11/TestClient.h"
+#include "tests/platform/x11/TestClient.h"
 
 namespace spw::test {
 namespace {

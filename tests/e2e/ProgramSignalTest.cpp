@@ -5,8 +5,8 @@
 #include "tests/e2e/LiveDesktop.h"
 
 #include "tests/settings/TempFolder.h"
-#include "tests/x11/TestClient.h"
-#include "vision/BmpFile.h"
+#include "tests/platform/x11/TestClient.h"
+#include "platform/BmpFile.h"
 
 #include <chrono>
 #include <csignal>

@@ -6,11 +6,11 @@
 #include "tests/e2e/LiveDesktop.h"
 
 #include "locate/AnchorSearch.h"
-#include "locate/GameScreen.h"
+#include "game/GameScreen.h"
 #include "play/Engine.h"
-#include "play/PlayStateMachine.h"
+#include "game/PlayStateMachine.h"
 #include "tests/support/DemoScreens.h"
-#include "tests/x11/TestClient.h"
+#include "tests/platform/x11/TestClient.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
 // Fitting a browser whose page has no window of its own (as on X11) by where its pixels show the
 // game, and the notes location gives the status line when the game is not (fully) seen.
 
-#include "tests/locate/LocateFixture.h"
+#include "tests/support/LocateFixture.h"
 
 #include "locate/BrowserUpkeep.h"
 

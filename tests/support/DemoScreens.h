@@ -4,12 +4,12 @@
 // demo/README.md), what the program should make of it with its default settings in a fresh run,
 // and the screenshot of it kept in tests/fixtures/screens/ (made by the capture script there).
 
-#include "locate/GameScreen.h"
+#include "game/GameScreen.h"
 #include "locate/WindowDiscovery.h"
 #include "platform/Geometry.h"
 #include "play/EngineTestHooks.h"
 #include "play/Modes.h"
-#include "play/PlayStateMachine.h"
+#include "game/PlayStateMachine.h"
 #include "settings/Settings.h"
 #include "vision/Capture.h"
 

@@ -6,16 +6,16 @@
 // them around a fixed origin, numbers drawn in a small digit font, and the program's process-wide
 // play state put back between tests.
 
-#include "locate/GameScreen.h"
+#include "game/GameScreen.h"
 #include "play/Engine.h"
 #include "play/EngineTestHooks.h"
 #include "play/Modes.h"
-#include "play/PlayStateMachine.h"
+#include "game/PlayStateMachine.h"
 #include "settings/Settings.h"
-#include "tests/locate/LocateFixture.h"
+#include "tests/support/LocateFixture.h"
 #include "tests/support/Glyphs.h"
 #include "tests/support/Pictures.h"
-#include "vision/GameScreenDetectors.h"
+#include "game/GameScreenDetectors.h"
 
 #include <gtest/gtest.h>
 

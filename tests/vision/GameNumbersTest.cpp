@@ -3,14 +3,14 @@
 // after the real location has found the game.
 
 #include "locate/AnchorSearch.h"
-#include "locate/GameScreen.h"
+#include "game/GameScreen.h"
 #include "locate/WindowDiscovery.h"
 #include "platform/sim/SimDesktop.h"
-#include "play/PlayStateMachine.h"
+#include "game/PlayStateMachine.h"
 #include "tests/support/Pictures.h"
 #include "tools/artgen/GameArt.h"
 #include "vision/Capture.h"
-#include "vision/GameScreenDetectors.h"
+#include "game/GameScreenDetectors.h"
 #include "vision/TextRecog.h"
 
 #include <gtest/gtest.h>

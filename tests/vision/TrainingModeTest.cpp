@@ -3,7 +3,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "tests/support/Glyphs.h"
 #include "tests/support/ScratchFolder.h"
-#include "vision/BmpFile.h"
+#include "platform/BmpFile.h"
 #include "vision/Capture.h"
 #include "vision/DebugLog.h"
 #include "vision/ImageChecksum.h"

@@ -6,7 +6,7 @@
 #include "tools/artgen/ProgramArt.h"
 #include "tools/artgen/Templates.h"
 
-#include "vision/BmpFile.h"
+#include "platform/BmpFile.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "tools/inspect/GamePicture.h"
 
 #include "locate/AnchorSearch.h"
-#include "locate/GameScreen.h"
+#include "game/GameScreen.h"
 #include "resources/ResourceStore.h"
 #include "tools/inspect/Command.h"
 

@@ -1,7 +1,7 @@
 #include "tools/inspect/Command.h"
 
 #include "platform/Files.h"
-#include "vision/BmpFile.h"
+#include "platform/BmpFile.h"
 
 #include <png.h>
 

@@ -2,8 +2,8 @@
 
 #include "tools/inspect/Command.h"
 
-#include "locate/GameScreen.h"
-#include "play/PlayStateMachine.h"
+#include "game/GameScreen.h"
+#include "game/PlayStateMachine.h"
 #include "tools/inspect/GamePicture.h"
 
 #include <cstdio>

@@ -3,13 +3,13 @@
 
 #include "tools/inspect/Command.h"
 
-#include "locate/GameScreen.h"
+#include "game/GameScreen.h"
 #include "play/Engine.h"
-#include "play/PlayStateMachine.h"
+#include "game/PlayStateMachine.h"
 #include "settings/Config.h"
 #include "settings/Settings.h"
 #include "tools/inspect/GamePicture.h"
-#include "vision/GameScreenDetectors.h"
+#include "game/GameScreenDetectors.h"
 
 #include <cstdio>
 #include <filesystem>

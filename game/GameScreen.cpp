@@ -1,0 +1,250 @@
+#include "game/GameScreen.h"
+
+#include "locate/AnchorSearch.h"
+#include "locate/BrowserUpkeep.h"
+#include "locate/WindowDiscovery.h"
+#include "play/Engine.h"
+#include "play/MouseInput.h"
+#include "game/PlayStateMachine.h"
+#include "vision/Capture.h"
+
+namespace spw {
+
+namespace {
+
+LocationState g_location;
+
+// Each laid-out spot's rectangle relative to the origin. Spot 16 is set by its detector; the
+// others have no detector and are never used.
+struct SpotOffset {
+    int spot;
+    Rect offset;
+};
+constexpr SpotOffset SpotLayout[] = {
+    {0, {-9, 71, 106, 110}},    {1, {90, 117, 310, 209}},  {2, {-50, 485, 0, 536}},
+    {3, {-37, 517, 32, 564}},   {4, {133, 282, 284, 325}}, {5, {272, 312, 400, 369}},
+    {6, {263, 530, 276, 539}},  {7, {263, 514, 276, 526}}, {8, {220, 332, 452, 393}},
+    {13, {300, 509, 374, 555}}, {15, {-24, -21, 96, 24}},  {22, {-139, 79, -103, 117}},
+};
+constexpr Point GridMoveAnchorOffset{99, -284};
+
+// The title cut to about NoteTitleLength characters (whole UTF-8 characters, at a space where one
+// is near the end), with "..." where it was cut.
+std::string shortTitle(const std::string& title) {
+    std::size_t characters = 0, cut = 0, space = 0, spaceAt = 0;
+    for (std::size_t i = 0; i < title.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(title[i]);
+        if ((byte & 0xC0) == 0x80)
+            continue; // inside a character
+        if (characters == NoteTitleLength) {
+            cut = i;
+            break;
+        }
+        if (byte == ' ') {
+            space = i;
+            spaceAt = characters;
+        }
+        ++characters;
+    }
+    if (cut == 0)
+        return title;
+    if (space != 0 && spaceAt >= NoteTitleLength / 2)
+        cut = space;
+    std::string out = title.substr(0, cut);
+    while (!out.empty() && (out.back() == ' ' || out.back() == '-' || out.back() == '|'))
+        out.pop_back();
+    return out + "...";
+}
+
+bool windowOnScreen(WindowId window) {
+    Desktop& d = desktop();
+    const Rect r = d.windowRect(window);
+    const Size screen = d.screenSize();
+    return r.left >= 0 && r.top >= 0 && r.right <= screen.width && r.bottom <= screen.height;
+}
+
+} // namespace
+
+const LocationState& locationState() {
+    return g_location;
+}
+int currentScreen() {
+    return g_location.currentScreen;
+}
+bool zoomResetPending() {
+    return g_location.zoomResetPending;
+}
+
+std::string locationNote() {
+    return g_location.note;
+}
+void resetLocationState() {
+    g_location = LocationState{};
+}
+
+// The player's rank picture lives from one run to the next in its file.
+GameScreen::GameScreen() {
+    loadRankImage();
+}
+
+GameScreen::~GameScreen() {
+    saveRankImage();
+    clearWindowSnapshot();
+}
+
+bool GameScreen::Locate() {
+    LocationCall call;
+    bool answer = false;
+    if (!beginLocation(call, answer))
+        return answer;
+    RefreshWindowSnapshot(m_gameWindow);
+    return searchGrab(call);
+}
+
+bool GameScreen::beginLocation(LocationCall& call, bool& answer) {
+    LocationState& s = g_location;
+    Desktop& d = desktop();
+    s.currentScreen = 0;
+    // The user is using the mouse: leave the browser alone and keep what is known.
+    if (IsPrimaryButtonDown()) {
+        answer = s.located;
+        return false;
+    }
+
+    m_gameWindow = FindGameWindow(m_x0, m_y0);
+    if (m_gameWindow == 0) {
+        s.located = false;
+        m_x0 = m_y0 = 0;
+        s.note.clear();
+        answer = false;
+        return false;
+    }
+
+    // A window that only moved keeps its lock: every position is relative to its corner.
+    const Rect r = d.windowRect(m_gameWindow);
+    if (r.width() != s.previousWindowRect.width() || r.height() != s.previousWindowRect.height())
+        s.located = false;
+    s.previousWindowRect = r;
+
+    const std::uint32_t now = d.tickCount();
+    if (!s.adoptTimeSet) {
+        s.adoptTime = now;
+        s.adoptTimeSet = true;
+    }
+    if (m_gameWindow != s.previousGameWindow) {
+        s.located = false;
+        s.zoomResetPending = true;
+        s.adoptTime = now;
+        s.gameAreaKnown = false;
+        s.fitted = false;
+        s.missedCalls = 0;
+    }
+    keepBrowserFitted(now);
+    s.previousGameWindow = m_gameWindow;
+
+    s.searchPhase = s.searchPhase + 1 >= LockedSearchPhase ? 1 : s.searchPhase + 1;
+    if (s.located)
+        s.searchPhase = LockedSearchPhase;
+    call.windowRect = r;
+    call.area = SearchArea(s.searchPhase, r, s.anchorPoint);
+    return true;
+}
+
+void GameScreen::keepBrowserFitted(std::uint32_t now) {
+    LocationState& s = g_location;
+    Desktop& d = desktop();
+    // Ctrl+0 goes to whatever has the keyboard focus, so it waits until the game window is in
+    // front.
+    if (s.zoomResetPending && d.foregroundWindow() == m_gameWindow &&
+        now - s.adoptTime >= ZoomResetDelayMs) {
+        s.zoomResetPending = false;
+        if (IsZoomResettableBrowser(m_gameWindow))
+            ResetBrowserZoom();
+        return;
+    }
+    if (s.homeIconSeen && d.isWindow(m_gameWindow) && IsFittableBrowser(m_gameWindow)) {
+        // A browser whose page area is a window of its own is measured; any other is fitted once
+        // to where its pixels showed the game.
+        if (!FitBrowserWindow(m_gameWindow, s.homeIconPoint) && s.gameAreaKnown && !s.fitted)
+            s.fitted = FitGameArea(m_gameWindow, s.gameArea);
+    }
+}
+
+void GameScreen::updateNote(bool located) {
+    LocationState& s = g_location;
+    s.note.clear();
+    // A game cut by the screen's edge, or a window that is while nothing was found in it yet.
+    const bool cut = s.gameAreaKnown
+                         ? !GameAreaOnScreen(m_gameWindow, s.gameArea)
+                         : !located && s.missedCalls >= UnlockedSearchPhases &&
+                               !windowOnScreen(m_gameWindow);
+    if (cut) {
+        s.note = "Move the game's window fully onto the screen";
+        return;
+    }
+    if (located || s.gameAreaKnown)
+        return;
+    const std::string title = shortTitle(CandidateTitle(m_gameWindow));
+    if (s.missedCalls >= LongSearchCalls &&
+        desktop().tickCount() - s.missedSince >= LongSearchMs) {
+        s.note = "No game found in " + title + " for " + std::to_string(LongSearchMs / 1000) +
+                 " s: if it shows there, set the page zoom and the display scaling to 100 %";
+        return;
+    }
+    if (m_gameWindow != s.lastSeenWindow &&
+        (s.lastSeenWindow != 0 || s.missedCalls >= UnlockedSearchPhases))
+        s.note = "Searching in " + title;
+}
+
+bool GameScreen::searchGrab(const LocationCall& call) {
+    LocationState& s = g_location;
+    s.homeIconSeen =
+        FindHomeIcon(m_gameWindow, WindowRectAtOrigin(call.windowRect).right, s.homeIconPoint);
+    const int screen = FindScreenAnchor(m_gameWindow, call.area, s.anchorPoint);
+    setMatchTolerance(0);
+    if (screen == 0) {
+        m_x0 = m_y0 = 0;
+        s.located = false;
+        if (s.missedCalls++ == 0)
+            s.missedSince = desktop().tickCount();
+        updateNote(false);
+        return false;
+    }
+    m_x0 = s.anchorPoint.x;
+    m_y0 = s.anchorPoint.y;
+    LayoutSpots();
+    s.currentScreen = screen;
+    s.located = true;
+    s.gameArea = GameAreaAt(s.anchorPoint, screen);
+    s.gameAreaKnown = true;
+    s.lastSeenWindow = m_gameWindow;
+    s.missedCalls = 0;
+    updateNote(true);
+    return true;
+}
+
+bool GameScreen::IsWindowFound() const {
+    return m_gameWindow != 0;
+}
+
+bool GameScreen::IsLocated() const {
+    return m_gameWindow != 0 && m_x0 != 0 && m_y0 != 0;
+}
+
+bool GameScreen::IsGameForeground() const {
+    return IsLocated() && desktop().foregroundWindow() == m_gameWindow;
+}
+
+void GameScreen::BringGameToFront() {
+    if (m_gameWindow != 0)
+        desktop().requestFront(m_gameWindow);
+}
+
+void GameScreen::LayoutSpots() {
+    for (const SpotOffset& s : SpotLayout)
+        spotRect(s.spot) = {m_x0 + s.offset.left, m_y0 + s.offset.top, m_x0 + s.offset.right,
+                            m_y0 + s.offset.bottom};
+    setGridMoveAnchor({m_x0 + GridMoveAnchorOffset.x, m_y0 + GridMoveAnchorOffset.y});
+}
+
+} // namespace spw

@@ -1,0 +1,206 @@
+// The menu commands, the About box and the support functions.
+
+#include "app/BuildInfo.h"
+#include "app/CAboutDlg.h"
+#include "app/Links.h"
+#include "app/SupportLibrary.h"
+#include "settings/Config.h"
+#include "app/ProgramOptions.h"
+#include "tests/app/WindowFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+
+namespace spw::test {
+namespace {
+
+class SupportTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        setAddressOpener([this](const QString& address) { opened << address; });
+    }
+    void TearDown() override {
+        setAddressOpener({});
+        setWindowClassSetter({});
+        WindowTest::TearDown();
+    }
+    QAction* menuItem(const QString& text) {
+        for (QAction* menu : window->findChild<QMenuBar*>("menuBar")->actions())
+            for (QAction* item : menu->menu()->actions())
+                if (item->text() == text)
+                    return item;
+        return nullptr;
+    }
+    // Runs `act` once the next modal dialog is up.
+    template <class Dialog> void whenShown(std::function<void(Dialog&)> act) {
+        QTimer::singleShot(0, [act] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            act(*dialog);
+        });
+    }
+
+    QStringList opened;
+};
+
+TEST_F(SupportTest, MenuItemsOpenTheirPages) {
+    open();
+    struct Case {
+        QString item;
+        QString address;
+    };
+    const Case cases[] = {
+        {"Demo Slots", build::gamePageAddress},
+        {"Website", build::makerSiteAddress},
+        {"Request a feature", build::featureRequestAddress},
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        QAction* item = menuItem(c.item);
+        ASSERT_NE(item, nullptr) << c.item.toStdString();
+        item->trigger();
+        EXPECT_EQ(opened, QStringList{c.address}) << c.item.toStdString();
+    }
+    opened.clear();
+    menuItem("Instructions")->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].endsWith("README.md") || opened[0] == build::instructionsAddress);
+}
+
+TEST_F(SupportTest, InstructionsAreTheReadmeBesideTheProgramOrInItsDocumentationFolder) {
+    // A program installed in <prefix>/bin.
+    const std::string bin = folder.file("usr/bin");
+    const std::string docs = folder.file("usr/share/doc/spinwright");
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(docs);
+    // Folders above the program's are not the program's: their README is someone else's.
+    writeText(folder.file("usr/README.md"), "not ours");
+    writeText(folder.file("README.md"), "not ours");
+    EXPECT_EQ(instructionsFile(bin), "");
+    writeText(docs + "/README.md", "installed");
+    EXPECT_EQ(instructionsFile(bin), std::filesystem::canonical(docs + "/README.md").string());
+    writeText(bin + "/README.md", "beside");
+    EXPECT_EQ(instructionsFile(bin), std::filesystem::canonical(bin).string() + "/README.md");
+}
+
+TEST_F(SupportTest, TheAboutBoxOpensItsLinksAndNothingBetweenThem) {
+    CAboutDlg about;
+    about.show();
+    const QRect website = about.websiteLinkArea();
+    const QRect contact = about.contactLinkArea();
+    ASSERT_LT(contact.right(), website.left());
+    const QPoint between((contact.right() + website.left()) / 2, website.center().y());
+
+    QTest::mouseMove(&about, between);
+    EXPECT_NE(about.cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(&about, website.center());
+    EXPECT_EQ(about.cursor().shape(), Qt::PointingHandCursor);
+
+    QTest::mouseClick(&about, Qt::LeftButton, {}, between);
+    EXPECT_TRUE(opened.isEmpty());
+    QTest::mouseClick(&about, Qt::LeftButton, {}, website.center());
+    QTest::mouseClick(&about, Qt::LeftButton, {}, contact.center());
+    QTest::mouseClick(&about, Qt::RightButton, {}, contact.center());
+    EXPECT_EQ(opened, (QStringList{build::makerSiteAddress, build::contactPageAddress}));
+}
+
+TEST_F(SupportTest, ABugReportIsSavedInTheSettingsFolder) {
+    const std::time_t when = 1'800'000'000;
+    const std::string first = saveBugReport(folder.path(), "hlpmenu", "me@example.org",
+                                            "The hint pointed at the wrong chest.", when);
+    const std::string second = saveBugReport(folder.path(), "hlpmenu", "", "Again.", when);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first, second);
+    const std::string text = readText(first);
+    EXPECT_NE(text.find("The hint pointed at the wrong chest."), std::string::npos);
+    EXPECT_NE(text.find("From: hlpmenu"), std::string::npos);
+    EXPECT_NE(text.find("Contact: me@example.org"), std::string::npos);
+    EXPECT_EQ(folder.listing().find(".tmp"), std::string::npos);
+
+    writeText(folder.file("blocker"), "x");
+    EXPECT_EQ(saveBugReport(folder.file("blocker"), "hlpmenu", "", "Lost?", when), "");
+}
+
+TEST_F(SupportTest, TheBugReportWindowKeepsTheTextWhenItCannotBeSaved) {
+    writeText(folder.file("blocker"), "x");
+    BugReportDialog failing("hlpmenu", folder.file("blocker"));
+    failing.findChild<QPlainTextEdit*>("reportField")->setPlainText("Something odd.");
+    failing.onSend();
+    EXPECT_TRUE(failing.savedPath().empty());
+    EXPECT_TRUE(failing.statusText().contains("could not be saved"));
+    EXPECT_EQ(failing.findChild<QPlainTextEdit*>("reportField")->toPlainText(), "Something odd.");
+
+    BugReportDialog working("hlpmenu", folder.path());
+    EXPECT_EQ(working.windowTitle(), "Send Bug Report");
+    EXPECT_FALSE(working.findChild<QPushButton*>("sendButton")->isEnabled()); // nothing written yet
+    working.findChild<QPlainTextEdit*>("reportField")->setPlainText("Something odd.");
+    EXPECT_TRUE(working.findChild<QPushButton*>("sendButton")->isEnabled());
+    working.onSend();
+    ASSERT_FALSE(working.savedPath().empty());
+    EXPECT_NE(readText(working.savedPath()).find("Something odd."), std::string::npos);
+}
+
+TEST_F(SupportTest, TheBugReportCommandOpensAClassedWindowWhileMonitoringGoesOn) {
+    open();
+    std::vector<std::pair<WindowId, std::string>> classed;
+    setWindowClassSetter(
+        [&](WindowId id, const char* className) { classed.emplace_back(id, className); });
+    bool seen = false;
+    whenShown<BugReportDialog>([&](BugReportDialog& dialog) {
+        seen = dialog.windowTitle() == "Send Bug Report";
+        dialog.reject();
+    });
+    menuItem("&Submit a bug report")->trigger();
+    EXPECT_TRUE(seen);
+    ASSERT_EQ(classed.size(), 1u);
+    EXPECT_EQ(classed[0].second, "libBRDlg");
+    EXPECT_NE(classed[0].first, 0u);
+}
+
+TEST_F(SupportTest, ConfirmedOptionsApplyAlwaysOnTopAtOnceAndCancelKeepsIt) {
+    open();
+    window->show();
+    ASSERT_TRUE(window->alwaysOnTopApplied());
+    const std::string file = readText(settingsPath());
+
+    whenShown<CProgramOptions>([](CProgramOptions& dialog) {
+        dialog.findChild<QCheckBox*>("alwaysOnTop")->setChecked(false);
+        dialog.reject();
+    });
+    window->onOptions();
+    EXPECT_TRUE(window->alwaysOnTopApplied());
+    EXPECT_EQ(readText(settingsPath()), file);
+
+    whenShown<CProgramOptions>([](CProgramOptions& dialog) {
+        dialog.findChild<QCheckBox*>("alwaysOnTop")->setChecked(false);
+        dialog.findChild<QSlider*>("speedSlider")->setValue(4);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    });
+    window->onOptions();
+    EXPECT_FALSE(window->alwaysOnTopApplied());
+    EXPECT_EQ(settings().playSpeed, 4);
+    EXPECT_EQ(CConfig(settingsPath()).getInt("GENERAL", "AlwaysOnTop:", -1), 0);
+
+    whenShown<CProgramOptions>([](CProgramOptions& dialog) {
+        dialog.findChild<QCheckBox*>("alwaysOnTop")->setChecked(true);
+        dialog.onOK();
+    });
+    window->onOptions();
+    EXPECT_TRUE(window->alwaysOnTopApplied());
+    EXPECT_EQ(mainWindowHandle(), window->nativeWindowId());
+}
+
+} // namespace
+} // namespace spw::test
