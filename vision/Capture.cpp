@@ -1,7 +1,7 @@
 #include "vision/Capture.h"
 
 #include "resources/ResourceStore.h"
-#include "vision/BmpFile.h"
+#include "platform/BmpFile.h"
 
 namespace spw {
 
