@@ -1,7 +1,7 @@
 #pragma once
 
 // What the game screen's detectors looked at. GameScreen's detectors, collectors and readers are
-// its members (locate/GameScreen.h); this is the record they keep of the latest step, for people
+// its members (game/GameScreen.h); this is the record they keep of the latest step, for people
 // who want to see which spots a step examined (spinwright-inspect step --annotate).
 
 #include "platform/Geometry.h"

@@ -3,7 +3,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "settings/Config.h"
 #include "settings/Settings.h"
-#include "tests/settings/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,7 +43,7 @@ protected:
     }
 
     SimDesktop sim;
-    TempFolder folder;
+    ScratchFolder folder;
     std::vector<std::string> played;
 };
 
@@ -60,7 +60,7 @@ TEST_F(ProgramOptionsTest, TheSpeedCaptionFollowsTheSlider) {
 }
 
 TEST_F(ProgramOptionsTest, PlayAgainAndPlayTimeEnableEachOther) {
-    writeText(path(), "[AUTO-PLAY]\nPlayTime:=2\n");
+    ScratchFolder::write(path(), "[AUTO-PLAY]\nPlayTime:=2\n");
     auto dialog = openDialog();
     EXPECT_TRUE(
         dialog->findChild<QCheckBox*>("alwaysPlayAgain")->isChecked()); // forced on by the limit
@@ -119,7 +119,7 @@ TEST_F(ProgramOptionsTest, BrowseTakesTheChosenPathAndACancelKeepsTheText) {
 
 TEST_F(ProgramOptionsTest, DefaultThenCancelChangesNothing) {
     const std::string file = "[SPEED]\nPlaySpeed:=3\n[GENERAL]\nAlwaysHint:=0\n[GAME]\nbetper=5\n";
-    writeText(path(), file);
+    ScratchFolder::write(path(), file);
     auto dialog = openDialog();
     const Settings before = settings();
     dialog->onDefault();
@@ -127,13 +127,13 @@ TEST_F(ProgramOptionsTest, DefaultThenCancelChangesNothing) {
     EXPECT_TRUE(dialog->findChild<QCheckBox*>("alwaysHint")->isChecked());
     QTest::mouseClick(dialog->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_EQ(readText(path()), file);
+    EXPECT_EQ(ScratchFolder::read(path()), file);
     EXPECT_EQ(settings(), before);
 }
 
 TEST_F(ProgramOptionsTest, DefaultThenOkWritesTheDefaultsAndLeavesHighestRankAlone) {
-    writeText(path(), "[SPEED]\nPlaySpeed:=3\n[GAME]\nhighestrank=7\nuseall=0\nlines=3\n"
-                      "betper=12\n[SOUND]\nPlaySoundOnStart2:=1\nSoundFile:=/x/y.wav\n");
+    ScratchFolder::write(path(), "[SPEED]\nPlaySpeed:=3\n[GAME]\nhighestrank=7\nuseall=0\nlines=3\n"
+                                 "betper=12\n[SOUND]\nPlaySoundOnStart2:=1\nSoundFile:=/x/y.wav\n");
     auto dialog = openDialog();
     EXPECT_TRUE(dialog->findChild<QRadioButton*>("reserveRadio")->isChecked());
     dialog->onDefault();
@@ -152,7 +152,7 @@ TEST_F(ProgramOptionsTest, DefaultThenOkWritesTheDefaultsAndLeavesHighestRankAlo
 }
 
 TEST_F(ProgramOptionsTest, HiddenControlsKeepTheirValuesThroughTheDialog) {
-    writeText(path(), "[GAME]\nlines=2\nstockpilerank=4\nstockpile_mode=1\nuseall=0\n");
+    ScratchFolder::write(path(), "[GAME]\nlines=2\nstockpilerank=4\nstockpile_mode=1\nuseall=0\n");
     auto dialog = openDialog();
     EXPECT_TRUE(dialog->findChild<QComboBox*>("choiceList")->isHidden());
     EXPECT_EQ(dialog->findChild<QComboBox*>("choiceList")->currentText(), "Middle left");
@@ -168,7 +168,8 @@ TEST_F(ProgramOptionsTest, HiddenControlsKeepTheirValuesThroughTheDialog) {
 
 TEST_F(ProgramOptionsTest, ListValuesTheListsCannotShowAreKept) {
     // Hand-edited values outside every list's items: OK writes them back as they were.
-    writeText(path(), "[AUTO-PLAY]\nPlayTime:=7\nAlwaysPlayAgain:=0\n[GAME]\nstockpilerank=12\n");
+    ScratchFolder::write(
+        path(), "[AUTO-PLAY]\nPlayTime:=7\nAlwaysPlayAgain:=0\n[GAME]\nstockpilerank=12\n");
     auto dialog = openDialog();
     EXPECT_EQ(dialog->findChild<QComboBox*>("playTimeList")->currentIndex(), -1);
     dialog->findChild<QCheckBox*>("alwaysHint")->setChecked(false);
@@ -187,7 +188,7 @@ TEST_F(ProgramOptionsTest, ListValuesTheListsCannotShowAreKept) {
 
 TEST_F(ProgramOptionsTest, AFileThatCannotBeWrittenIsReportedAndTheDialogStaysOpen) {
     // A settings "folder" that is a plain file can never hold the settings file.
-    writeText(folder.file("blocker"), "x");
+    ScratchFolder::write(folder.file("blocker"), "x");
     loadSettings(CConfig(path()));
     CProgramOptions dialog(nullptr, folder.file("blocker") + "/Corvell.ini");
     dialog.show();

@@ -3,9 +3,9 @@
 #include "app/BuildInfo.h"
 #include "app/CAboutDlg.h"
 #include "app/Links.h"
+#include "app/ProgramOptions.h"
 #include "app/SupportLibrary.h"
 #include "settings/Config.h"
-#include "app/ProgramOptions.h"
 #include "tests/app/WindowFixture.h"
 
 #include <QApplication>
@@ -85,12 +85,12 @@ TEST_F(SupportTest, InstructionsAreTheReadmeBesideTheProgramOrInItsDocumentation
     std::filesystem::create_directories(bin);
     std::filesystem::create_directories(docs);
     // Folders above the program's are not the program's: their README is someone else's.
-    writeText(folder.file("usr/README.md"), "not ours");
-    writeText(folder.file("README.md"), "not ours");
+    ScratchFolder::write(folder.file("usr/README.md"), "not ours");
+    ScratchFolder::write(folder.file("README.md"), "not ours");
     EXPECT_EQ(instructionsFile(bin), "");
-    writeText(docs + "/README.md", "installed");
+    ScratchFolder::write(docs + "/README.md", "installed");
     EXPECT_EQ(instructionsFile(bin), std::filesystem::canonical(docs + "/README.md").string());
-    writeText(bin + "/README.md", "beside");
+    ScratchFolder::write(bin + "/README.md", "beside");
     EXPECT_EQ(instructionsFile(bin), std::filesystem::canonical(bin).string() + "/README.md");
 }
 
@@ -123,18 +123,18 @@ TEST_F(SupportTest, ABugReportIsSavedInTheSettingsFolder) {
     ASSERT_FALSE(first.empty());
     ASSERT_FALSE(second.empty());
     EXPECT_NE(first, second);
-    const std::string text = readText(first);
+    const std::string text = ScratchFolder::read(first);
     EXPECT_NE(text.find("The hint pointed at the wrong chest."), std::string::npos);
     EXPECT_NE(text.find("From: hlpmenu"), std::string::npos);
     EXPECT_NE(text.find("Contact: me@example.org"), std::string::npos);
     EXPECT_EQ(folder.listing().find(".tmp"), std::string::npos);
 
-    writeText(folder.file("blocker"), "x");
+    ScratchFolder::write(folder.file("blocker"), "x");
     EXPECT_EQ(saveBugReport(folder.file("blocker"), "hlpmenu", "", "Lost?", when), "");
 }
 
 TEST_F(SupportTest, TheBugReportWindowKeepsTheTextWhenItCannotBeSaved) {
-    writeText(folder.file("blocker"), "x");
+    ScratchFolder::write(folder.file("blocker"), "x");
     BugReportDialog failing("hlpmenu", folder.file("blocker"));
     failing.findChild<QPlainTextEdit*>("reportField")->setPlainText("Something odd.");
     failing.onSend();
@@ -149,7 +149,7 @@ TEST_F(SupportTest, TheBugReportWindowKeepsTheTextWhenItCannotBeSaved) {
     EXPECT_TRUE(working.findChild<QPushButton*>("sendButton")->isEnabled());
     working.onSend();
     ASSERT_FALSE(working.savedPath().empty());
-    EXPECT_NE(readText(working.savedPath()).find("Something odd."), std::string::npos);
+    EXPECT_NE(ScratchFolder::read(working.savedPath()).find("Something odd."), std::string::npos);
 }
 
 TEST_F(SupportTest, TheBugReportCommandOpensAClassedWindowWhileMonitoringGoesOn) {
@@ -173,7 +173,7 @@ TEST_F(SupportTest, ConfirmedOptionsApplyAlwaysOnTopAtOnceAndCancelKeepsIt) {
     open();
     window->show();
     ASSERT_TRUE(window->alwaysOnTopApplied());
-    const std::string file = readText(settingsPath());
+    const std::string file = ScratchFolder::read(settingsPath());
 
     whenShown<CProgramOptions>([](CProgramOptions& dialog) {
         dialog.findChild<QCheckBox*>("alwaysOnTop")->setChecked(false);
@@ -181,7 +181,7 @@ TEST_F(SupportTest, ConfirmedOptionsApplyAlwaysOnTopAtOnceAndCancelKeepsIt) {
     });
     window->onOptions();
     EXPECT_TRUE(window->alwaysOnTopApplied());
-    EXPECT_EQ(readText(settingsPath()), file);
+    EXPECT_EQ(ScratchFolder::read(settingsPath()), file);
 
     whenShown<CProgramOptions>([](CProgramOptions& dialog) {
         dialog.findChild<QCheckBox*>("alwaysOnTop")->setChecked(false);

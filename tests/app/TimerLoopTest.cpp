@@ -236,7 +236,7 @@ TEST_F(TimerLoopTest, ThePlayTimeRuleAtSwitchOn) {
 TEST_F(TimerLoopTest, ThePlayTimeLimitEndsThePlayAtTheNextGreenButton) {
     CConfig(settingsPath()).writeInt("AUTO-PLAY", "PlayTime:", 0);
     open();
-    const std::string fileBefore = readText(settingsPath());
+    const std::string fileBefore = ScratchFolder::read(settingsPath());
     window->toggleAutoPlay();
     runFor(3'600'000 - 1);
     EXPECT_TRUE(settings().alwaysPlayAgain);
@@ -246,7 +246,7 @@ TEST_F(TimerLoopTest, ThePlayTimeLimitEndsThePlayAtTheNextGreenButton) {
     EXPECT_TRUE(window->autoPlayOn()); // no step has run since
     runFor(3010);
     EXPECT_FALSE(window->autoPlayOn());
-    EXPECT_EQ(readText(settingsPath()), fileBefore);
+    EXPECT_EQ(ScratchFolder::read(settingsPath()), fileBefore);
     window->toggleAutoPlay();
     EXPECT_TRUE(settings().alwaysPlayAgain);
 }

@@ -9,7 +9,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "settings/Settings.h"
 #include "tests/app/FakeGame.h"
-#include "tests/settings/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ protected:
     std::string status() const { return window->slotText(0).toStdString(); }
 
     SimDesktop sim;
-    TempFolder folder;
+    ScratchFolder folder;
     FakeGame* game = nullptr;
     std::unique_ptr<CBaseTemplateDlg> window;
     std::vector<std::string> soundsPlayed;

@@ -7,7 +7,8 @@
 #include "locate/WindowDiscovery.h"
 #include "platform/x11/X11Desktop.h"
 #include "tests/app/FakeGame.h"
-#include "tests/settings/TempFolder.h"
+#include "tests/platform/x11/DesktopUnderTest.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -18,20 +19,15 @@ namespace spw::test {
 namespace {
 
 TEST(WindowFrame, TheHighResolutionSizeIncludesTheWindowManagersFrame) {
-    const char* display = std::getenv("DISPLAY");
-    ASSERT_TRUE(display != nullptr && *display != '\0')
-        << "no DISPLAY: run this test under scripts/with-desktop";
-    std::string error;
-    const auto x11 = openX11Desktop(nullptr, error);
-    ASSERT_TRUE(x11) << error;
-    setDesktop(x11.get());
+    std::unique_ptr<X11Desktop> x11;
+    ASSERT_TRUE(test::openDesktopUnderTest(x11));
     qputenv("QT_QPA_PLATFORM", "xcb");
     int argc = 1;
     char name[] = "test_window_frame";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
 
-    TempFolder folder;
+    ScratchFolder folder;
     MainWindowOptions options;
     options.settingsPath = folder.file("Corvell.ini");
     options.dpi = 120;

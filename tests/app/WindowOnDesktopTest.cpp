@@ -10,24 +10,22 @@
 #include "app/LivePlayCore.h"
 #include "app/SupportLibrary.h"
 #include "app/X11WindowClass.h"
+#include "game/PlayStateMachine.h"
 #include "locate/WindowDiscovery.h"
 #include "platform/x11/X11Desktop.h"
-#include "game/PlayStateMachine.h"
 #include "settings/Settings.h"
 #include "skin/QtImage.h"
-#include "tests/settings/TempFolder.h"
+#include "tests/platform/x11/DesktopUnderTest.h"
+#include "tests/support/Chromium.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <QApplication>
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace spw::test {
 namespace {
@@ -49,60 +47,6 @@ void pumpFor(std::chrono::milliseconds time) {
     pumpUntil([] { return false; }, time);
 }
 
-// Chromium in a process group of its own, ended with everything it started.
-class Browser {
-public:
-    Browser(const std::string& profile, const std::string& url) {
-        std::vector<std::string> words = {"chromium",
-                                          "--no-sandbox",
-                                          "--test-type", // no infobar about the sandbox flag
-                                          "--user-data-dir=" + profile,
-                                          "--disable-gpu",
-                                          "--no-first-run",
-                                          "--no-default-browser-check",
-                                          "--disable-quic",
-                                          "--disable-background-networking",
-                                          "--disable-component-update",
-                                          "--disable-sync",
-                                          "--password-store=basic",
-                                          "--force-color-profile=srgb",
-                                          "--window-position=260,20",
-                                          "--window-size=900,720",
-                                          url};
-        const std::string log = profile + ".log";
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::setpgid(0, 0);
-            const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(out, STDOUT_FILENO);
-            ::dup2(out, STDERR_FILENO);
-            std::vector<char*> argv;
-            for (auto& w : words)
-                argv.push_back(w.data());
-            argv.push_back(nullptr);
-            ::execvp("chromium", argv.data());
-            ::_exit(127);
-        }
-        if (m_pid > 0)
-            ::setpgid(m_pid, m_pid);
-    }
-    ~Browser() {
-        if (m_pid <= 0)
-            return;
-        ::kill(-m_pid, SIGTERM);
-        for (int i = 0; i < 100 && ::waitpid(m_pid, nullptr, WNOHANG) != m_pid; ++i)
-            std::this_thread::sleep_for(100ms);
-        ::kill(-m_pid, SIGKILL);
-        ::waitpid(m_pid, nullptr, WNOHANG);
-    }
-    Browser(const Browser&) = delete;
-    Browser& operator=(const Browser&) = delete;
-    bool started() const { return m_pid > 0; }
-
-private:
-    pid_t m_pid = -1;
-};
-
 std::string demoPage() {
     const std::filesystem::path page =
         std::filesystem::path(SPW_SOURCE_DIR) / "demo" / "game" / "index.html";
@@ -122,15 +66,10 @@ void keep(const QImage& picture, const char* name) {
 }
 
 TEST(WindowOnDesktop, FindsTheDemoGameShowsAHintAndPlays) {
-    const char* display = std::getenv("DISPLAY");
-    ASSERT_TRUE(display != nullptr && *display != '\0')
-        << "no DISPLAY: run this test under scripts/with-desktop";
     const std::string page = demoPage();
     ASSERT_FALSE(page.empty()) << "the demo game (demo/game/index.html) is missing";
-    std::string error;
-    const auto x11 = openX11Desktop(nullptr, error);
-    ASSERT_TRUE(x11) << error;
-    setDesktop(x11.get());
+    std::unique_ptr<X11Desktop> x11;
+    ASSERT_TRUE(openDesktopUnderTest(x11));
     qputenv("QT_QPA_PLATFORM", "xcb");
     int argc = 1;
     char name[] = "test_window_desktop";
@@ -139,10 +78,10 @@ TEST(WindowOnDesktop, FindsTheDemoGameShowsAHintAndPlays) {
     x11->setPumpHook([] { QCoreApplication::processEvents(); });
     setWindowClassSetter(setX11WindowClass);
 
-    TempFolder folder;
+    ScratchFolder folder;
     setRankImageFile(""); // the rank picture of this run stays in memory
-    Browser browser(folder.file("profile"), "file://" + page);
-    ASSERT_TRUE(browser.started());
+    Chromium browser(folder.path(), {.x = 260, .y = 20, .width = 900, .height = 720});
+    ASSERT_TRUE(browser.openPage("file://" + page));
     WindowId game = 0;
     ASSERT_TRUE(pumpUntil(
         [&] {

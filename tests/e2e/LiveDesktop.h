@@ -1,9 +1,9 @@
 #pragma once
 
-// A real desktop of the test's own for the end-to-end tests: Xvfb on a free display, openbox on
-// it, the program's X11 layer installed as its desktop, and Chromium showing pages. Everything is
-// started by this object and stopped by its process id (Chromium with its whole process group)
-// when it goes, in the reverse order.
+// A real desktop of the test's own for the end-to-end tests: Xvfb on a free display and openbox on
+// it (TestDesktop), the program's X11 layer installed as its desktop, and Chromium showing pages
+// (Chromium). Everything is started by this object and stopped by its process id (Chromium with
+// its whole process group) when it goes, in the reverse order.
 //
 //   LiveDesktop live;
 //   ASSERT_TRUE(live.ready()) << live.error();
@@ -15,13 +15,12 @@
 
 #include "platform/Desktop.h"
 #include "platform/x11/X11Desktop.h"
-#include "tests/platform/x11/XvfbServer.h"
+#include "tests/support/Chromium.h"
+#include "tests/support/TestDesktop.h"
 
 #include <chrono>
 #include <memory>
 #include <string>
-#include <vector>
-#include <sys/types.h>
 
 namespace spw::test {
 
@@ -51,12 +50,8 @@ public:
     const std::string& display() const { return m_server.display(); }
     X11Desktop& desktop() { return *m_desktop; }
 
-    // Shows the URL in Chromium. The first call starts Chromium; later ones hand the URL to the
-    // running one, which opens it in a new tab of the same window, in front (a few seconds
-    // instead of a fresh start). False when Chromium could not be started or did not take it.
+    // Shows the URL in Chromium (see Chromium::openPage and openWindow).
     bool openPage(const std::string& url);
-    // Shows the URL in a new window of the running Chromium, in front. False when no Chromium
-    // runs or it did not take the URL.
     bool openWindow(const std::string& url);
     // The frontmost visible top-level window whose title contains the text and differs from
     // `unlike` (so that a test can wait for the next page of the same kind), or 0 when none shows
@@ -74,13 +69,10 @@ public:
     static std::string demoPage(const std::string& query = {});
 
 private:
-    std::vector<std::string> chromiumCommand(const std::string& url) const;
-
     Options m_options;
-    XvfbServer m_server;
-    pid_t m_windowManager = -1;
-    pid_t m_browser = -1;
-    std::string m_folder; // Chromium's profile and log, openbox's settings
+    TestDesktop m_server;
+    std::string m_folder; // Chromium's profile and log
+    std::unique_ptr<Chromium> m_browser;
     std::string m_error;
     std::unique_ptr<X11Desktop> m_desktop;
 };

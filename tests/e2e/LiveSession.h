@@ -11,7 +11,7 @@
 #include "platform/x11/X11Desktop.h"
 #include "settings/Settings.h"
 #include "tests/e2e/LiveDesktop.h"
-#include "tests/settings/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -90,10 +90,10 @@ public:
     void pressAt(Point screen);
     void release();
 
-    const TempFolder& folder() const { return m_folder; }
+    const ScratchFolder& folder() const { return m_folder; }
 
 private:
-    TempFolder m_folder;
+    ScratchFolder m_folder;
     std::unique_ptr<CBaseTemplateDlg> m_window;
     bool m_buttonHeld = false;
 };

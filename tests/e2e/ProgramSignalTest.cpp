@@ -4,9 +4,10 @@
 
 #include "tests/e2e/LiveDesktop.h"
 
-#include "tests/settings/TempFolder.h"
-#include "tests/platform/x11/TestClient.h"
 #include "platform/BmpFile.h"
+#include "tests/platform/x11/TestClient.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <chrono>
 #include <csignal>
@@ -31,7 +32,7 @@ TEST(ProgramSignal, SigtermDuringAutomaticPlayEndsItCleanly) {
     ASSERT_NE(game, 0u) << live.browserLog();
 
     // The program in a folder of its own, with its settings and an earlier run's rank picture.
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string program = folder.file("spinwright");
     std::filesystem::copy_file(SPW_PROGRAM, program);
     std::ofstream(folder.file("Corvell.ini"))
@@ -41,28 +42,9 @@ TEST(ProgramSignal, SigtermDuringAutomaticPlayEndsItCleanly) {
     const struct timespec old[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, folder.file("rank.bmp").c_str(), old, 0), 0);
 
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int out = ::open(folder.file("output.log").c_str(), O_WRONLY | O_CREAT, 0600);
-        ::dup2(out, STDOUT_FILENO);
-        ::dup2(out, STDERR_FILENO);
-        ::setenv("XDG_CONFIG_HOME", folder.file("config").c_str(), 1);
-        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ASSERT_GT(pid, 0);
-    int status = 0;
-    const auto ended = [&] { return ::waitpid(pid, &status, WNOHANG) == pid; };
-    struct Reaper {
-        pid_t pid;
-        bool done = false;
-        ~Reaper() {
-            if (!done) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, nullptr, 0);
-            }
-        }
-    } reaper{pid};
+    ChildProcess spinwright = ChildProcess::start({program}, folder.file("output.log"),
+                                                  {{"XDG_CONFIG_HOME", folder.file("config")}});
+    ASSERT_TRUE(spinwright.started());
 
     TestClient client(live.display().c_str());
     ASSERT_TRUE(client.ok());
@@ -92,11 +74,11 @@ TEST(ProgramSignal, SigtermDuringAutomaticPlayEndsItCleanly) {
     std::this_thread::sleep_for(1500ms);
 
     const auto sent = std::chrono::steady_clock::now();
-    ::kill(pid, SIGTERM);
-    ASSERT_TRUE(waitUntil(ended, 5s));
-    reaper.done = true;
+    spinwright.signal(SIGTERM);
+    const auto status = spinwright.waitForEnd(5s);
+    ASSERT_TRUE(status.has_value());
     EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
 
     Window rootReturn = None, child = None;
     int x = 0, y = 0, wx = 0, wy = 0;

@@ -1,6 +1,6 @@
 #include "settings/Config.h"
 
-#include "tests/settings/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,7 @@
 namespace spw {
 namespace {
 
-using test::readText;
-using test::TempFolder;
-using test::writeText;
+using test::ScratchFolder;
 
 TEST(ProfileText, ReadsEntriesByTheProfileRules) {
     struct Case {
@@ -158,12 +156,13 @@ TEST(ProfileText, RefusesEntriesThatWouldNotReadBack) {
 }
 
 TEST(CConfig, ReadsDefaultsWhereFileSectionOrKeyIsMissing) {
-    TempFolder folder;
+    ScratchFolder folder;
     const CConfig missing(folder.file("Corvell.ini"));
     EXPECT_EQ(missing.getInt("SPEED", "PlaySpeed:", 10), 10);
     EXPECT_EQ(missing.getString("SOUND", "SoundFile:", "Corvell.wav"), "Corvell.wav");
 
-    writeText(folder.file("Corvell.ini"), "[SPEED]\nPlaySpeed:=4\n[SOUND]\nSoundFile:=\n");
+    ScratchFolder::write(folder.file("Corvell.ini"),
+                         "[SPEED]\nPlaySpeed:=4\n[SOUND]\nSoundFile:=\n");
     const CConfig present(folder.file("Corvell.ini"));
     EXPECT_EQ(present.getInt("SPEED", "PlaySpeed:", 10), 4);
     EXPECT_EQ(present.getInt("SPEED", "Other", -5), -5);
@@ -173,12 +172,12 @@ TEST(CConfig, ReadsDefaultsWhereFileSectionOrKeyIsMissing) {
 }
 
 TEST(CConfig, WritesCreateReplaceAndReadBack) {
-    TempFolder folder;
+    ScratchFolder folder;
     CConfig config(folder.file("Corvell.ini"));
     EXPECT_TRUE(config.writeInt("SPEED", "PlaySpeed:", 3));
     EXPECT_TRUE(config.writeString("SOUND", "SoundFile:", "/usr/share/a b.wav"));
     EXPECT_TRUE(config.writeInt("SPEED", "PlaySpeed:", -12));
-    EXPECT_EQ(readText(config.path()),
+    EXPECT_EQ(ScratchFolder::read(config.path()),
               "[SPEED]\nPlaySpeed:=-12\n\n[SOUND]\nSoundFile:=/usr/share/a b.wav\n");
     EXPECT_EQ(config.getInt("SPEED", "PlaySpeed:", 0), -12);
     EXPECT_EQ(folder.listing(), "Corvell.ini") << "no temporary file is left behind";
@@ -203,21 +202,21 @@ TEST(CConfig, MalformedFilesReadDefaultsAndSurviveAWrite) {
         {"headers only", "[]\n[\n]\n[[SPEED]]\n"},
     };
     for (const auto& [name, text] : files) {
-        TempFolder folder;
-        writeText(folder.file("Corvell.ini"), text);
+        ScratchFolder folder;
+        ScratchFolder::write(folder.file("Corvell.ini"), text);
         CConfig config(folder.file("Corvell.ini"));
         EXPECT_EQ(config.getInt("SPEED", "PlaySpeed:", 10), 10) << name;
         EXPECT_EQ(config.getString("SOUND", "SoundFile:", "Corvell.wav"), "Corvell.wav") << name;
 
         ASSERT_TRUE(config.writeInt("SPEED", "PlaySpeed:", 5)) << name;
         EXPECT_EQ(config.getInt("SPEED", "PlaySpeed:", 10), 5) << name;
-        const std::string after = readText(config.path());
+        const std::string after = ScratchFolder::read(config.path());
         EXPECT_EQ(after.substr(0, text.size()), text) << name;
     }
 }
 
 TEST(CConfig, NeverOverwritesAFileItCannotRead) {
-    TempFolder folder;
+    ScratchFolder folder;
     std::filesystem::create_directory(folder.file("Corvell.ini"));
     std::filesystem::create_directory(folder.file("Corvell.ini/inside"));
     CConfig config(folder.file("Corvell.ini"));
@@ -229,9 +228,9 @@ TEST(CConfig, NeverOverwritesAFileItCannotRead) {
 // A save that runs out of room fails as a whole: the old file is untouched and no temporary file
 // is left behind. The file-size limit makes the disk "full" even for root.
 TEST(CConfig, FailedSaveLeavesTheOldFileWhole) {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string old = "[SPEED]\nPlaySpeed:=3\n" + std::string(8000, ';') + "\n";
-    writeText(folder.file("Corvell.ini"), old);
+    ScratchFolder::write(folder.file("Corvell.ini"), old);
 
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -244,32 +243,32 @@ TEST(CConfig, FailedSaveLeavesTheOldFileWhole) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
 
     EXPECT_FALSE(written);
-    EXPECT_EQ(readText(folder.file("Corvell.ini")), old);
+    EXPECT_EQ(ScratchFolder::read(folder.file("Corvell.ini")), old);
     EXPECT_EQ(folder.listing(), "Corvell.ini");
 }
 
 TEST(CConfig, ASettingsFileThatIsALinkStaysALink) {
-    TempFolder folder;
+    ScratchFolder folder;
     std::filesystem::create_directory(folder.file("dotfiles"));
-    writeText(folder.file("dotfiles/Corvell.ini"), "[SPEED]\nPlaySpeed:=3\n");
+    ScratchFolder::write(folder.file("dotfiles/Corvell.ini"), "[SPEED]\nPlaySpeed:=3\n");
     std::filesystem::create_symlink("dotfiles/Corvell.ini", folder.file("Corvell.ini"));
 
     CConfig config(folder.file("Corvell.ini"));
     ASSERT_TRUE(config.writeInt("SPEED", "PlaySpeed:", 8));
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("Corvell.ini")));
-    EXPECT_EQ(readText(folder.file("dotfiles/Corvell.ini")), "[SPEED]\nPlaySpeed:=8\n");
+    EXPECT_EQ(ScratchFolder::read(folder.file("dotfiles/Corvell.ini")), "[SPEED]\nPlaySpeed:=8\n");
 }
 
 TEST(CConfig, WriteEntriesIsAllOrNothing) {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string old = "[SPEED]\nPlaySpeed:=3\n";
-    writeText(folder.file("Corvell.ini"), old);
+    ScratchFolder::write(folder.file("Corvell.ini"), old);
     CConfig config(folder.file("Corvell.ini"));
     const ProfileEntry entries[] = {{"SPEED", "PlaySpeed:", "5"},
                                     {"SOUND", "SoundFile:", "a\n[SPEED]"},
                                     {"GAME", "lines", "2"}};
     EXPECT_FALSE(config.writeEntries(entries));
-    EXPECT_EQ(readText(folder.file("Corvell.ini")), old);
+    EXPECT_EQ(ScratchFolder::read(folder.file("Corvell.ini")), old);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "platform/Files.h"
 #include "settings/Config.h"
-#include "tests/settings/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,7 @@ namespace spw {
 namespace {
 
 namespace fs = std::filesystem;
-using test::readText;
-using test::TempFolder;
-using test::writeText;
+using test::ScratchFolder;
 
 const std::string Speed3 = "[SPEED]\nPlaySpeed:=3\n";
 
@@ -37,11 +35,11 @@ int occurrences(const std::string& text, const std::string& part) {
 }
 
 TEST(SettingsFile, AFileThatCannotBeUsedGivesTheDefaultsSaysSoOnceAndStaysAsItIs) {
-    TempFolder folder;
+    ScratchFolder folder;
     ASSERT_EQ(::mkfifo(folder.file("fifo.ini").c_str(), 0600), 0);
     fs::create_directory(folder.file("folder.ini"));
-    writeText(folder.file("over.ini"), paddedTo(SettingsFileBudget + 1));
-    writeText(folder.file("sparse.ini"), Speed3);
+    ScratchFolder::write(folder.file("over.ini"), paddedTo(SettingsFileBudget + 1));
+    ScratchFolder::write(folder.file("sparse.ini"), Speed3);
     fs::resize_file(folder.file("sparse.ini"), 1ull << 40);
     struct Case {
         std::string path;
@@ -80,12 +78,12 @@ TEST(SettingsFile, AFileThatCannotBeUsedGivesTheDefaultsSaysSoOnceAndStaysAsItIs
 }
 
 TEST(SettingsFile, AFileOfExactlyTheBudgetIsReadAndSaved) {
-    TempFolder folder;
+    ScratchFolder folder;
     CConfig config(folder.file("Corvell.ini"));
-    writeText(config.path(), paddedTo(SettingsFileBudget));
+    ScratchFolder::write(config.path(), paddedTo(SettingsFileBudget));
     EXPECT_EQ(readSettings(config).playSpeed, 3);
     EXPECT_TRUE(config.writeInt("SPEED", "PlaySpeed:", 4));
-    EXPECT_EQ(readText(config.path()).substr(0, 21), "[SPEED]\nPlaySpeed:=4\n");
+    EXPECT_EQ(ScratchFolder::read(config.path()).substr(0, 21), "[SPEED]\nPlaySpeed:=4\n");
 }
 
 // A line break or NUL inside a text value can only come from a hand edit. It is dropped when the
@@ -97,13 +95,14 @@ TEST(SettingsFile, ALineBreakOrNulInTheSoundFileIsCleanedSoTheNextSaveSucceeds) 
         {std::string("my\r\rsound\r.wav"), "mysound.wav"},
     };
     for (const auto& [stored, loaded] : cases) {
-        TempFolder folder;
+        ScratchFolder folder;
         CConfig config(folder.file("Corvell.ini"));
-        writeText(config.path(), "[SOUND]\nSoundFile:=" + stored + "\n[GAME]\nlines=2\n");
+        ScratchFolder::write(config.path(),
+                             "[SOUND]\nSoundFile:=" + stored + "\n[GAME]\nlines=2\n");
         loadSettings(config);
         EXPECT_EQ(settings().soundFile, loaded);
         EXPECT_TRUE(saveSettings(settings(), config)) << config.lastError();
-        const std::string after = readText(config.path());
+        const std::string after = ScratchFolder::read(config.path());
         EXPECT_NE(after.find("SoundFile:=" + loaded + "\n"), std::string::npos) << after;
         EXPECT_NE(after.find("lines=2\n"), std::string::npos) << after;
     }
@@ -129,9 +128,10 @@ template <class Work> int opensDuring(const std::string& path, Work work) {
 }
 
 TEST(SettingsFile, ALoadReadsTheFileOnce) {
-    TempFolder folder;
+    ScratchFolder folder;
     CConfig config(folder.file("Corvell.ini"));
-    writeText(config.path(), "[SPEED]\nPlaySpeed:=3\n[SOUND]\nSoundFile:=a.wav\n[GAME]\nlines=2\n");
+    ScratchFolder::write(config.path(),
+                         "[SPEED]\nPlaySpeed:=3\n[SOUND]\nSoundFile:=a.wav\n[GAME]\nlines=2\n");
     EXPECT_EQ(opensDuring(config.path(), [&] { loadSettings(config); }), 1);
     EXPECT_EQ(settings().playSpeed, 3);
     EXPECT_EQ(settings().soundFile, "a.wav");

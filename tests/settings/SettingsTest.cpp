@@ -1,7 +1,7 @@
 #include "settings/Settings.h"
 
 #include "settings/Config.h"
-#include "tests/settings/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,7 @@
 namespace spw {
 namespace {
 
-using test::readText;
-using test::TempFolder;
-using test::writeText;
+using test::ScratchFolder;
 
 // Every key of the settings file as the file and the program know it: section, exact key text,
 // the field it fills (as text), its default, and a stored value with what it loads as.
@@ -67,13 +65,13 @@ const std::vector<KeyCase>& everyKey() {
     return keys;
 }
 
-Settings readFrom(const TempFolder& folder, const std::string& text) {
-    writeText(folder.file("Corvell.ini"), text);
+Settings readFrom(const ScratchFolder& folder, const std::string& text) {
+    ScratchFolder::write(folder.file("Corvell.ini"), text);
     return readSettings(CConfig(folder.file("Corvell.ini")));
 }
 
 TEST(Settings, MissingFileLoadsTheDefaultOfEveryKey) {
-    TempFolder folder;
+    ScratchFolder folder;
     const Settings loaded = readSettings(CConfig(folder.file("Corvell.ini")));
     for (const KeyCase& k : everyKey())
         EXPECT_EQ(k.field(loaded), k.defaultValue) << k.key;
@@ -85,7 +83,7 @@ TEST(Settings, MissingFileLoadsTheDefaultOfEveryKey) {
 // Each key alone in a file: it fills its own field and no other; in another section, or (for the
 // keys with a colon) written without its colon, it is not read at all.
 TEST(Settings, EveryKeyIsReadFromItsSectionUnderItsExactName) {
-    TempFolder folder;
+    ScratchFolder folder;
     for (const KeyCase& k : everyKey()) {
         const Settings loaded =
             readFrom(folder, "[" + std::string(k.section) + "]\n" + k.key + "=" + k.stored + "\n");
@@ -142,16 +140,18 @@ TEST(Settings, LoadRulesCorrectValuesInMemoryOnly) {
         {"[GENERAL]\nAlwaysHint:=no", hint, 0},
         {"[GENERAL]\nAlwaysHint:=", hint, 1},
     };
-    TempFolder folder;
+    ScratchFolder folder;
     for (const Case& c : cases) {
         EXPECT_EQ(c.field(readFrom(folder, c.text)), c.expected) << c.text;
-        EXPECT_EQ(readText(folder.file("Corvell.ini")), c.text) << "the file keeps what it holds";
+        EXPECT_EQ(ScratchFolder::read(folder.file("Corvell.ini")), c.text)
+            << "the file keeps what it holds";
     }
 }
 
 TEST(Settings, LoadFillsTheProcessWideRecord) {
-    TempFolder folder;
-    writeText(folder.file("Corvell.ini"), "[GAME]\nlines=3\n[SOUND]\nSoundFile:=x.wav\n");
+    ScratchFolder folder;
+    ScratchFolder::write(folder.file("Corvell.ini"),
+                         "[GAME]\nlines=3\n[SOUND]\nSoundFile:=x.wav\n");
     loadSettings(CConfig(folder.file("Corvell.ini")));
     EXPECT_EQ(settings().lines, 3);
     EXPECT_EQ(settings().soundFile, "x.wav");
@@ -159,40 +159,40 @@ TEST(Settings, LoadFillsTheProcessWideRecord) {
 }
 
 TEST(Settings, SaveWritesEveryKeyButHighestRankInOrder) {
-    TempFolder folder;
+    ScratchFolder folder;
     CConfig config(folder.file("Corvell.ini"));
     Settings values = defaultSettings();
     values.highestRank = 55;
     ASSERT_TRUE(saveSettings(values, config));
-    EXPECT_EQ(readText(config.path()), "[SPEED]\n"
-                                       "PlaySpeed:=10\n"
-                                       "\n"
-                                       "[GENERAL]\n"
-                                       "AlwaysHint:=1\n"
-                                       "MinimizeToTray:=0\n"
-                                       "AlwaysOnTop:=1\n"
-                                       "\n"
-                                       "[AUTO-PLAY]\n"
-                                       "AlwaysPlayAgain:=1\n"
-                                       "PlayTime:=6\n"
-                                       "\n"
-                                       "[SOUND]\n"
-                                       "PlaySoundOnStart2:=0\n"
-                                       "SoundFile:=Corvell.wav\n"
-                                       "\n"
-                                       "[GAME]\n"
-                                       "stockpilerank=0\n"
-                                       "stockpile_mode=0\n"
-                                       "refillbucket=1\n"
-                                       "lowerstakes=1\n"
-                                       "useall=1\n"
-                                       "lines=0\n"
-                                       "betper=0\n");
+    EXPECT_EQ(ScratchFolder::read(config.path()), "[SPEED]\n"
+                                                  "PlaySpeed:=10\n"
+                                                  "\n"
+                                                  "[GENERAL]\n"
+                                                  "AlwaysHint:=1\n"
+                                                  "MinimizeToTray:=0\n"
+                                                  "AlwaysOnTop:=1\n"
+                                                  "\n"
+                                                  "[AUTO-PLAY]\n"
+                                                  "AlwaysPlayAgain:=1\n"
+                                                  "PlayTime:=6\n"
+                                                  "\n"
+                                                  "[SOUND]\n"
+                                                  "PlaySoundOnStart2:=0\n"
+                                                  "SoundFile:=Corvell.wav\n"
+                                                  "\n"
+                                                  "[GAME]\n"
+                                                  "stockpilerank=0\n"
+                                                  "stockpile_mode=0\n"
+                                                  "refillbucket=1\n"
+                                                  "lowerstakes=1\n"
+                                                  "useall=1\n"
+                                                  "lines=0\n"
+                                                  "betper=0\n");
     EXPECT_EQ(folder.listing(), "Corvell.ini");
 }
 
 TEST(Settings, SavedValuesLoadBack) {
-    TempFolder folder;
+    ScratchFolder folder;
     CConfig config(folder.file("Corvell.ini"));
     // Every field away from its default (highestrank is never written, so it stays at 0).
     Settings values = defaultSettings();
@@ -228,47 +228,47 @@ TEST(Settings, SavedValuesLoadBack) {
 // A save into an existing file changes the entries' values and nothing else: comments, unknown
 // keys, the CRLF endings and the never-written "highestrank" stay. Values are written as they are.
 TEST(Settings, SaveEditsAnExistingFileInPlace) {
-    TempFolder folder;
-    writeText(folder.file("Corvell.ini"), "; my settings\r\n"
-                                          "[GAME]\r\n"
-                                          "highestrank=9\r\n"
-                                          "lines=3\r\n"
-                                          "mystery=42\r\n"
-                                          "\r\n"
-                                          "[SPEED]\r\n"
-                                          "playspeed:=4\r\n");
+    ScratchFolder folder;
+    ScratchFolder::write(folder.file("Corvell.ini"), "; my settings\r\n"
+                                                     "[GAME]\r\n"
+                                                     "highestrank=9\r\n"
+                                                     "lines=3\r\n"
+                                                     "mystery=42\r\n"
+                                                     "\r\n"
+                                                     "[SPEED]\r\n"
+                                                     "playspeed:=4\r\n");
     CConfig config(folder.file("Corvell.ini"));
     Settings values = defaultSettings();
     values.playSpeed = 0;
     values.lines = 9;
     ASSERT_TRUE(saveSettings(values, config));
-    EXPECT_EQ(readText(config.path()), "; my settings\r\n"
-                                       "[GAME]\r\n"
-                                       "highestrank=9\r\n"
-                                       "lines=9\r\n"
-                                       "mystery=42\r\n"
-                                       "stockpilerank=0\r\n"
-                                       "stockpile_mode=0\r\n"
-                                       "refillbucket=1\r\n"
-                                       "lowerstakes=1\r\n"
-                                       "useall=1\r\n"
-                                       "betper=0\r\n"
-                                       "\r\n"
-                                       "[SPEED]\r\n"
-                                       "PlaySpeed:=0\r\n"
-                                       "\r\n"
-                                       "[GENERAL]\r\n"
-                                       "AlwaysHint:=1\r\n"
-                                       "MinimizeToTray:=0\r\n"
-                                       "AlwaysOnTop:=1\r\n"
-                                       "\r\n"
-                                       "[AUTO-PLAY]\r\n"
-                                       "AlwaysPlayAgain:=1\r\n"
-                                       "PlayTime:=6\r\n"
-                                       "\r\n"
-                                       "[SOUND]\r\n"
-                                       "PlaySoundOnStart2:=0\r\n"
-                                       "SoundFile:=Corvell.wav\r\n");
+    EXPECT_EQ(ScratchFolder::read(config.path()), "; my settings\r\n"
+                                                  "[GAME]\r\n"
+                                                  "highestrank=9\r\n"
+                                                  "lines=9\r\n"
+                                                  "mystery=42\r\n"
+                                                  "stockpilerank=0\r\n"
+                                                  "stockpile_mode=0\r\n"
+                                                  "refillbucket=1\r\n"
+                                                  "lowerstakes=1\r\n"
+                                                  "useall=1\r\n"
+                                                  "betper=0\r\n"
+                                                  "\r\n"
+                                                  "[SPEED]\r\n"
+                                                  "PlaySpeed:=0\r\n"
+                                                  "\r\n"
+                                                  "[GENERAL]\r\n"
+                                                  "AlwaysHint:=1\r\n"
+                                                  "MinimizeToTray:=0\r\n"
+                                                  "AlwaysOnTop:=1\r\n"
+                                                  "\r\n"
+                                                  "[AUTO-PLAY]\r\n"
+                                                  "AlwaysPlayAgain:=1\r\n"
+                                                  "PlayTime:=6\r\n"
+                                                  "\r\n"
+                                                  "[SOUND]\r\n"
+                                                  "PlaySoundOnStart2:=0\r\n"
+                                                  "SoundFile:=Corvell.wav\r\n");
     const Settings loaded = readSettings(config);
     EXPECT_EQ(loaded.highestRank, 9);
     EXPECT_EQ(loaded.playSpeed, 10);
@@ -276,14 +276,14 @@ TEST(Settings, SaveEditsAnExistingFileInPlace) {
 }
 
 TEST(Settings, SaveOfASoundNameWithALineBreakWritesNothing) {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string old = "[SPEED]\nPlaySpeed:=4\n";
-    writeText(folder.file("Corvell.ini"), old);
+    ScratchFolder::write(folder.file("Corvell.ini"), old);
     CConfig config(folder.file("Corvell.ini"));
     Settings values = defaultSettings();
     values.soundFile = "a.wav\n[SPEED]\nPlaySpeed:=1";
     EXPECT_FALSE(saveSettings(values, config));
-    EXPECT_EQ(readText(config.path()), old);
+    EXPECT_EQ(ScratchFolder::read(config.path()), old);
 }
 
 TEST(Settings, ResolvesNamesAgainstTheFolder) {
@@ -318,8 +318,8 @@ TEST(Settings, ExecutableFolderHoldsThisProgram) {
 }
 
 TEST(Settings, FolderWritability) {
-    TempFolder folder;
-    writeText(folder.file("plain"), "x");
+    ScratchFolder folder;
+    ScratchFolder::write(folder.file("plain"), "x");
     EXPECT_TRUE(isFolderWritable(folder.path()));
     EXPECT_FALSE(isFolderWritable(folder.file("missing")));
     EXPECT_FALSE(isFolderWritable(folder.file("plain")));
@@ -342,7 +342,7 @@ private:
 };
 
 TEST(Settings, UnwritableExecutableFolderMovesTheFilesToTheUserFolder) {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string home = folder.file("home");
     struct Case {
         const char* configHome;
@@ -372,10 +372,10 @@ TEST(Settings, UnwritableExecutableFolderMovesTheFilesToTheUserFolder) {
 // While the executable's folder is writable it is the only place looked at, even when the user
 // folder already holds a settings file.
 TEST(Settings, WritableExecutableFolderKeepsTheFiles) {
-    TempFolder folder;
+    ScratchFolder folder;
     ScopedEnv configEnv("XDG_CONFIG_HOME", folder.path().c_str());
     ASSERT_TRUE(makeSettingsFolder(folder.file("spinwright")));
-    writeText(folder.file("spinwright/Corvell.ini"), "[SPEED]\nPlaySpeed:=2\n");
+    ScratchFolder::write(folder.file("spinwright/Corvell.ini"), "[SPEED]\nPlaySpeed:=2\n");
 
     const auto writable = [](const std::string&) { return true; };
     EXPECT_EQ(settingsFolder(writable), executableFolder());
@@ -386,7 +386,7 @@ TEST(Settings, WritableExecutableFolderKeepsTheFiles) {
 
 // The user folder does not exist before the first save; the save makes it, private to the user.
 TEST(Settings, FirstSaveIntoTheUserFolderMakesIt) {
-    TempFolder folder;
+    ScratchFolder folder;
     ScopedEnv configEnv("XDG_CONFIG_HOME", folder.file("config").c_str());
     const std::string target = settingsFolder([](const std::string&) { return false; });
     ASSERT_EQ(target, folder.file("config/spinwright"));
@@ -403,12 +403,12 @@ TEST(Settings, FirstSaveIntoTheUserFolderMakesIt) {
 }
 
 TEST(Settings, MakeSettingsFolder) {
-    TempFolder folder;
+    ScratchFolder folder;
     EXPECT_TRUE(makeSettingsFolder(folder.file("a/b/c")));
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("a/b/c")));
     EXPECT_TRUE(makeSettingsFolder(folder.file("a/b/c")));
     EXPECT_TRUE(makeSettingsFolder(folder.file("a/d/")));
-    writeText(folder.file("plain"), "x");
+    ScratchFolder::write(folder.file("plain"), "x");
     EXPECT_FALSE(makeSettingsFolder(folder.file("plain")));
     EXPECT_FALSE(makeSettingsFolder(folder.file("plain/sub")));
 }

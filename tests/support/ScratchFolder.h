@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 namespace spw::test {
@@ -13,7 +14,7 @@ namespace spw::test {
 class ScratchFolder {
 public:
     ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "spw-text-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "spw-test-XXXXXX").string();
         if (const char* made = ::mkdtemp(pattern.data()))
             m_path = made;
     }
@@ -27,6 +28,17 @@ public:
 
     const std::string& path() const { return m_path; }
     std::string file(const std::string& name) const { return m_path + "/" + name; }
+
+    // The names in the folder, sorted, so a stray temporary file shows.
+    std::string listing() const {
+        std::set<std::string> sorted;
+        for (const auto& entry : std::filesystem::directory_iterator(m_path))
+            sorted.insert(entry.path().filename().string());
+        std::string names;
+        for (const std::string& name : sorted)
+            names += (names.empty() ? "" : " ") + name;
+        return names;
+    }
 
     static std::string read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);

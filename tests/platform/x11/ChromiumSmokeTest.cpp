@@ -8,17 +8,16 @@
 #include "platform/x11/X11Desktop.h"
 
 #include "locate/WindowDiscovery.h"
+#include "platform/BmpFile.h"
+#include "tests/platform/x11/DesktopUnderTest.h"
+#include "tests/platform/x11/TestClient.h"
+#include "tests/support/Chromium.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ScratchFolder.h"
-#include "tests/platform/x11/TestClient.h"
-#include "platform/BmpFile.h"
 #include "vision/Capture.h"
 #include "vision/TemplateMatch.h"
 
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace spw {
@@ -26,75 +25,9 @@ namespace {
 
 using test::waitUntil;
 
-// Chromium in a process group of its own, ended with everything it started when the test ends.
-class Chromium {
-public:
-    Chromium(const std::string& folder, const std::string& url) {
-        const std::string profile = "--user-data-dir=" + folder + "/profile";
-        std::vector<std::string> words = {
-            "chromium",
-            "--no-sandbox", // the tests run as root
-            profile,
-            "--disable-gpu",
-            "--no-first-run",
-            "--no-default-browser-check",
-            "--disable-quic",
-            "--disable-background-networking",
-            "--disable-component-update",
-            "--disable-sync",
-            "--password-store=basic",
-            "--force-color-profile=srgb",
-            "--window-position=40,30",
-            "--window-size=900,700",
-            url,
-        };
-        const std::string log = folder + "/chromium.log";
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::setpgid(0, 0);
-            const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(out, STDOUT_FILENO);
-            ::dup2(out, STDERR_FILENO);
-            std::vector<char*> argv;
-            for (auto& w : words)
-                argv.push_back(w.data());
-            argv.push_back(nullptr);
-            ::execvp("chromium", argv.data());
-            ::_exit(127);
-        }
-        if (m_pid > 0)
-            ::setpgid(m_pid, m_pid);
-    }
-    ~Chromium() {
-        if (m_pid <= 0)
-            return;
-        ::kill(-m_pid, SIGTERM);
-        if (!waitUntil([&] { return ::waitpid(m_pid, nullptr, WNOHANG) == m_pid; },
-                       std::chrono::seconds(10))) {
-            ::kill(-m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-        // Whatever of the group outlived its leader.
-        ::kill(-m_pid, SIGKILL);
-    }
-    Chromium(const Chromium&) = delete;
-    Chromium& operator=(const Chromium&) = delete;
-
-    bool started() const { return m_pid > 0; }
-    bool exited() { return ::waitpid(m_pid, nullptr, WNOHANG) == m_pid; }
-
-private:
-    pid_t m_pid = -1;
-};
-
 TEST(ChromiumSmoke, FoundAsTheFrontmostBrowserAndGrabbedExactly) {
-    const char* display = std::getenv("DISPLAY");
-    ASSERT_TRUE(display != nullptr && *display != '\0')
-        << "no DISPLAY: run this test under scripts/with-desktop";
-    std::string error;
-    const auto x11 = openX11Desktop(nullptr, error);
-    ASSERT_TRUE(x11) << error;
-    setDesktop(x11.get());
+    std::unique_ptr<X11Desktop> x11;
+    ASSERT_TRUE(test::openDesktopUnderTest(x11));
 
     const test::ScratchFolder folder;
     ASSERT_FALSE(folder.path().empty());
@@ -107,8 +40,8 @@ TEST(ChromiumSmoke, FoundAsTheFrontmostBrowserAndGrabbedExactly) {
             "<body style=\"margin:0;background:#203040\">" +
             "<img src=\"picture.bmp\" style=\"position:absolute;left:70px;top:50px\">" +
             "</body></html>\n");
-    Chromium chromium(folder.path(), "file://" + folder.file("page.html"));
-    ASSERT_TRUE(chromium.started());
+    test::Chromium chromium(folder.path(), {.x = 40, .y = 30, .width = 900, .height = 700});
+    ASSERT_TRUE(chromium.openPage("file://" + folder.file("page.html")));
     WindowId browser = 0;
     waitUntil(
         [&] {
@@ -117,14 +50,11 @@ TEST(ChromiumSmoke, FoundAsTheFrontmostBrowserAndGrabbedExactly) {
                     browser = w;
                     return true;
                 }
-            return chromium.exited();
+            return !chromium.running();
         },
         std::chrono::seconds(120));
-    if (browser == 0) {
-        const std::string log = test::ScratchFolder::read(folder.file("chromium.log"));
-        FAIL() << "Chromium did not show the page; the end of its log:\n"
-               << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
-    }
+    if (browser == 0)
+        FAIL() << "Chromium did not show the page; the end of its log:\n" << chromium.log();
 
     // Window discovery takes it as the frontmost candidate, and its class as Chromium's.
     std::vector<WindowId> candidates;

@@ -6,7 +6,7 @@
 
 #include "platform/x11/ClickRecorder.h"
 #include "play/MouseInput.h"
-#include "tests/platform/x11/XvfbServer.h"
+#include "tests/support/TestDesktop.h"
 
 namespace spw {
 namespace {
@@ -92,10 +92,10 @@ TEST_F(WithWindowManager, ClickRecorderSeesEveryClickWithTheWindowUnderIt) {
 
 TEST(ClickRecorder, NoServerOrALostOneIsAnAnswerNotTheEndOfTheProcess) {
     std::string error;
-    EXPECT_FALSE(ClickRecorder::start(test::XvfbServer::freeDisplay().c_str(), error));
+    EXPECT_FALSE(ClickRecorder::start(test::TestDesktop::freeDisplay().c_str(), error));
     EXPECT_FALSE(error.empty());
 
-    test::XvfbServer server;
+    test::TestDesktop server;
     ASSERT_TRUE(server.running()) << server.error();
     error.clear();
     auto recorder = ClickRecorder::start(server.display().c_str(), error);

@@ -7,12 +7,14 @@
 // GoogleTest before Xlib, whose macros (None, Bool) clash with its names.
 #include <gtest/gtest.h>
 
+#include "platform/BmpFile.h"
 #include "platform/x11/X11Desktop.h"
 #include "skin/DialogUnits.h"
-#include "tests/settings/TempFolder.h"
+#include "tests/platform/x11/DesktopUnderTest.h"
 #include "tests/platform/x11/TestClient.h"
-#include "tests/platform/x11/XvfbServer.h"
-#include "platform/BmpFile.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TestDesktop.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -37,51 +39,9 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// Starts a command in a process group of its own, its output appended to `log`.
-pid_t spawn(std::vector<std::string> words, const std::string& log,
-            const std::vector<std::pair<std::string, std::string>>& environment = {}) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setpgid(0, 0);
-        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        if (out >= 0) {
-            ::dup2(out, STDOUT_FILENO);
-            ::dup2(out, STDERR_FILENO);
-        }
-        for (const auto& [name, value] : environment)
-            ::setenv(name.c_str(), value.c_str(), 1);
-        std::vector<char*> argv;
-        for (auto& w : words)
-            argv.push_back(w.data());
-        argv.push_back(nullptr);
-        ::execvp(argv[0], argv.data());
-        ::_exit(127);
-    }
-    if (pid > 0)
-        ::setpgid(pid, pid);
-    return pid;
-}
-
-// Ends a process group started by spawn and waits for its leader.
-void stopGroup(pid_t& pid) {
-    if (pid <= 0)
-        return;
-    ::kill(-pid, SIGTERM);
-    if (!waitUntil([&] { return ::waitpid(pid, nullptr, WNOHANG) == pid; }, 5s)) {
-        ::kill(-pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-    }
-    ::kill(-pid, SIGKILL);
-    pid = -1;
-}
-
 // A command run to its end; its exit status.
 int run(std::vector<std::string> words, const std::string& log) {
-    pid_t pid = spawn(std::move(words), log);
-    int status = 0;
-    if (pid <= 0 || ::waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ChildProcess::run(std::move(words), log);
 }
 
 // A short, valid wave file: 16-bit mono PCM at 8 kHz, a 440 Hz tone.
@@ -111,13 +71,9 @@ void writeWave(const std::string& path, double seconds) {
 // The program, copied into a scratch folder of its own and started there.
 class Program {
 public:
-    explicit Program(const TempFolder& folder) : m_folder(folder.path()) {}
-    ~Program() {
-        if (m_pid > 0 && !m_status) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
+    explicit Program(const ScratchFolder& folder) : m_folder(folder.path()) {}
+    // Kills it at once if it still runs.
+    ~Program() { m_process.stop(0ms); }
 
     std::string file(const std::string& name) const { return m_folder + "/" + name; }
     void writeSettings(const std::string& text) { std::ofstream(file("Corvell.ini")) << text; }
@@ -131,27 +87,16 @@ public:
             {"XDG_CONFIG_HOME", file("config")}};
         if (!display.empty())
             environment.emplace_back("DISPLAY", display);
-        m_pid = spawn({file("spinwright")}, file("output.log"), environment);
-        m_status.reset();
-        return m_pid > 0;
+        m_process = ChildProcess::start({file("spinwright")}, file("output.log"), environment);
+        return m_process.started();
     }
-    pid_t pid() const { return m_pid; }
-    bool running() {
-        if (m_status)
-            return false;
-        int status = 0;
-        if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-            m_status = status;
-            return false;
-        }
-        return true;
-    }
+    pid_t pid() const { return m_process.pid(); }
+    bool running() { return m_process.running(); }
     // The wait status once it has ended within the time.
     std::optional<int> waitForEnd(std::chrono::milliseconds timeout) {
-        waitUntil([&] { return !running(); }, timeout);
-        return m_status;
+        return m_process.waitForEnd(timeout);
     }
-    void signal(int number) { ::kill(m_pid, number); }
+    void signal(int number) { m_process.signal(number); }
     // What it wrote on its standard output and error.
     std::string output() const {
         std::ifstream in(file("output.log"));
@@ -160,8 +105,7 @@ public:
 
 private:
     std::string m_folder;
-    pid_t m_pid = -1;
-    std::optional<int> m_status;
+    ChildProcess m_process;
 };
 
 // Whether an exit status is a clean one: ended by exit(0).
@@ -183,13 +127,7 @@ private:
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        ASSERT_TRUE(display != nullptr && *display != '\0')
-            << "no DISPLAY: run these tests under scripts/with-desktop";
-        std::string error;
-        m_desktop = openX11Desktop(nullptr, error);
-        ASSERT_TRUE(m_desktop) << error;
-        setDesktop(m_desktop.get());
+        ASSERT_TRUE(openDesktopUnderTest(m_desktop));
         m_client = std::make_unique<TestClient>();
         ASSERT_TRUE(m_client->ok());
         // A click of an earlier test on the bare desktop can leave the window manager's root menu
@@ -197,7 +135,7 @@ protected:
         keys({"Escape"});
     }
     void TearDown() override {
-        stopGroup(m_trayer);
+        m_trayer.stop();
         setDesktop(nullptr);
     }
 
@@ -316,24 +254,25 @@ protected:
 
     // A notification area on the desktop: trayer at the top of the screen.
     bool startTray() {
-        m_trayer = spawn({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
-                          "--width", "120", "--height", "32", "--SetDockType", "true"},
-                         m_scratch.file("trayer.log"));
+        m_trayer = ChildProcess::start({"trayer", "--edge", "top", "--align", "right",
+                                        "--widthtype", "pixel", "--width", "120", "--height", "32",
+                                        "--SetDockType", "true"},
+                                       m_scratch.file("trayer.log"));
         const Atom selection = m_client->atom("_NET_SYSTEM_TRAY_S0");
-        return m_trayer > 0 &&
+        return m_trayer.started() &&
                waitUntil([&] { return XGetSelectionOwner(m_client->display(), selection) != None; },
                          20s);
     }
 
     std::unique_ptr<X11Desktop> m_desktop;
     std::unique_ptr<TestClient> m_client;
-    TempFolder m_scratch;
-    pid_t m_trayer = -1;
+    ScratchFolder m_scratch;
+    ChildProcess m_trayer;
 };
 
 TEST_F(ProgramTest, MinimisedToTheTrayItLivesOnAndComesBack) {
     ASSERT_TRUE(startTray()) << "trayer did not start (is it installed? scripts/install-deps)";
-    TempFolder folder;
+    ScratchFolder folder;
     Program program(folder);
     program.writeSettings("[GENERAL]\nMinimizeToTray:=1\nAlwaysOnTop:=0\n");
     ASSERT_TRUE(program.start());
@@ -389,7 +328,7 @@ TEST_F(ProgramTest, MinimisedToTheTrayItLivesOnAndComesBack) {
 }
 
 TEST_F(ProgramTest, AfterAStartUpSoundAndThePlayButtonItEndsCleanly) {
-    TempFolder folder;
+    ScratchFolder folder;
     Program program(folder);
     writeWave(program.file("chime.wav"), 0.5);
     program.writeSettings("[GENERAL]\nAlwaysOnTop:=0\n[SOUND]\nPlaySoundOnStart2:=1\n"
@@ -439,12 +378,13 @@ long residentKilobytes(pid_t pid) {
 // A start-up sound far larger than any chime (a sparse 1 GiB wave file) is not loaded: the
 // program stays small, says why once, and ends cleanly.
 TEST_F(ProgramTest, AStartUpSoundOverItsBudgetIsNotLoaded) {
-    TempFolder folder;
+    ScratchFolder folder;
     Program program(folder);
     writeWave(program.file("huge.wav"), 0.5);
     // The header says so too: its RIFF and data chunks run to the end of the file.
     {
-        std::fstream wave(program.file("huge.wav"), std::ios::in | std::ios::out | std::ios::binary);
+        std::fstream wave(program.file("huge.wav"),
+                          std::ios::in | std::ios::out | std::ios::binary);
         const std::uint32_t riffSize = (1u << 30) - 8, dataSize = (1u << 30) - 44;
         wave.seekp(4);
         wave.write(reinterpret_cast<const char*>(&riffSize), 4);
@@ -467,7 +407,7 @@ TEST_F(ProgramTest, AStartUpSoundOverItsBudgetIsNotLoaded) {
 
 TEST_F(ProgramTest, TerminationSignalsEndItAsClosingTheWindowDoes) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        TempFolder folder;
+        ScratchFolder folder;
         Program program(folder);
         program.writeSettings("[GENERAL]\nAlwaysOnTop:=0\n");
         // A rank label from an earlier run: loaded at start, written back at the end.
@@ -525,18 +465,10 @@ TEST_F(ProgramTest, TheLayerReleasesWhatItPressed) {
 // On a server of its own that the test can freeze: while the program's event loop waits for the
 // server, a first signal cannot end it cleanly; a second one ends it at once.
 TEST(ProgramOwnServer, ASecondSignalEndsItAtOnce) {
-    const std::string display = XvfbServer::freeDisplay();
-    TempFolder folder;
-    pid_t server = spawn({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                         folder.file("xvfb.log"));
-    ASSERT_GT(server, 0);
-    const auto serverUp = [&] {
-        Display* d = XOpenDisplay(display.c_str());
-        if (d)
-            XCloseDisplay(d);
-        return d != nullptr;
-    };
-    ASSERT_TRUE(waitUntil(serverUp, 20s));
+    TestDesktop server("1024x768x24");
+    ASSERT_TRUE(server.running()) << server.error();
+    const std::string display = server.display();
+    ScratchFolder folder;
     Program program(folder);
     program.writeSettings("[GENERAL]\nAlwaysOnTop:=0\n");
     ASSERT_TRUE(program.start(display));
@@ -571,7 +503,7 @@ TEST(ProgramOwnServer, ASecondSignalEndsItAtOnce) {
     }
     std::this_thread::sleep_for(1s);
     // The server stops answering; the program's next look at the desktop waits for it.
-    ::kill(server, SIGSTOP);
+    ::kill(server.serverPid(), SIGSTOP);
     std::this_thread::sleep_for(1500ms);
     program.signal(SIGTERM);
     std::this_thread::sleep_for(1s);
@@ -582,8 +514,7 @@ TEST(ProgramOwnServer, ASecondSignalEndsItAtOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - sent, 500ms);
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
-    ::kill(server, SIGCONT);
-    stopGroup(server);
+    ::kill(server.serverPid(), SIGCONT);
 }
 
 } // namespace

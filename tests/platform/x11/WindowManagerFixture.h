@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/x11/X11Desktop.h"
+#include "tests/platform/x11/DesktopUnderTest.h"
 #include "tests/platform/x11/TestClient.h"
 
 #include <algorithm>
@@ -22,13 +23,7 @@ namespace spw::test {
 class WithWindowManager : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        ASSERT_TRUE(display != nullptr && *display != '\0')
-            << "no DISPLAY: run these tests under scripts/with-desktop";
-        std::string error;
-        m_desktop = openX11Desktop(nullptr, error);
-        ASSERT_TRUE(m_desktop) << error;
-        setDesktop(m_desktop.get());
+        ASSERT_TRUE(openDesktopUnderTest(m_desktop));
         m_client = std::make_unique<TestClient>();
         ASSERT_TRUE(m_client->ok());
         ASSERT_TRUE(m_client->windowManagerRuns())

@@ -8,7 +8,7 @@
 #include "locate/WindowDiscovery.h"
 #include "platform/x11/X11Desktop.h"
 #include "tests/platform/x11/TestClient.h"
-#include "tests/platform/x11/XvfbServer.h"
+#include "tests/support/TestDesktop.h"
 
 #include <X11/Xatom.h>
 
@@ -19,8 +19,8 @@ namespace spw {
 namespace {
 
 using test::TestClient;
+using test::TestDesktop;
 using test::TestWindow;
-using test::XvfbServer;
 
 class X11LocateTest : public ::testing::Test {
 protected:
@@ -57,7 +57,7 @@ protected:
         XSync(m_client->display(), False);
     }
 
-    XvfbServer m_server;
+    TestDesktop m_server;
     std::unique_ptr<X11Desktop> m_desktop;
     std::unique_ptr<TestClient> m_client;
 };
@@ -90,7 +90,8 @@ TEST_F(X11LocateTest, BringingTheGameToTheFrontDoesNotWaitForTheWindowManager) {
     for (Window w : {m_client->root(), check})
         XChangeProperty(d, w, checkAtom, XA_WINDOW, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&check), 1);
-    setAtoms(m_client->root(), "_NET_SUPPORTED", {"_NET_ACTIVE_WINDOW", "_NET_SUPPORTING_WM_CHECK"});
+    setAtoms(m_client->root(), "_NET_SUPPORTED",
+             {"_NET_ACTIVE_WINDOW", "_NET_SUPPORTING_WM_CHECK"});
     XSelectInput(d, m_client->root(), SubstructureRedirectMask | SubstructureNotifyMask);
     XSync(d, False);
     m_client->discardEvents();
@@ -107,8 +108,7 @@ TEST_F(X11LocateTest, BringingTheGameToTheFrontDoesNotWaitForTheWindowManager) {
     // The request did go out.
     bool asked = false;
     for (int i = 0; i < 20 && !asked; ++i) {
-        const auto event = m_client->nextEvent(game, ClientMessage,
-                                               std::chrono::milliseconds(500));
+        const auto event = m_client->nextEvent(game, ClientMessage, std::chrono::milliseconds(500));
         if (!event)
             break;
         asked = event->xclient.message_type == m_client->atom("_NET_ACTIVE_WINDOW") &&

@@ -6,9 +6,9 @@
 
 #include "platform/x11/X11Desktop.h"
 
-#include "tests/support/Pictures.h"
 #include "tests/platform/x11/TestClient.h"
-#include "tests/platform/x11/XvfbServer.h"
+#include "tests/support/Pictures.h"
+#include "tests/support/TestDesktop.h"
 
 #include <cstdlib>
 
@@ -16,10 +16,10 @@ namespace spw {
 namespace {
 
 using test::TestClient;
+using test::TestDesktop;
 using test::TestWindow;
-using test::XvfbServer;
 
-std::unique_ptr<X11Desktop> open(const XvfbServer& server, bool shared = true) {
+std::unique_ptr<X11Desktop> open(const TestDesktop& server, bool shared = true) {
     std::string error;
     auto desktop = openX11Desktop(server.display().c_str(), error, X11Options{shared});
     EXPECT_TRUE(desktop) << error;
@@ -36,7 +36,7 @@ TestWindow window(const std::string& title, Rect rect, Image picture = {}, int b
 }
 
 TEST(WithoutWindowManager, TheRootsChildrenAreTheTopLevelWindows) {
-    XvfbServer server;
+    TestDesktop server;
     ASSERT_TRUE(server.running()) << server.error();
     const auto desktop = open(server);
     ASSERT_TRUE(desktop);
@@ -71,7 +71,7 @@ TEST(WithoutWindowManager, TheRootsChildrenAreTheTopLevelWindows) {
 }
 
 TEST(WithoutWindowManager, WhatLiesOffTheScreenReadsBlack) {
-    XvfbServer server("640x480x24");
+    TestDesktop server("640x480x24");
     ASSERT_TRUE(server.running()) << server.error();
     TestClient client(server.display().c_str());
     ASSERT_TRUE(client.ok());
@@ -138,7 +138,7 @@ TEST(WithoutWindowManager, OtherDepthsAndNoSharedMemoryGrabTheSameColours) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen + std::string(c.sharedMemory ? "" : " without MIT-SHM"));
-        XvfbServer server(c.screen, c.arguments);
+        TestDesktop server(c.screen, c.arguments);
         ASSERT_TRUE(server.running()) << server.error();
         TestClient client(server.display().c_str());
         ASSERT_TRUE(client.ok());
@@ -154,7 +154,7 @@ TEST(WithoutWindowManager, OtherDepthsAndNoSharedMemoryGrabTheSameColours) {
 }
 
 TEST(NoServer, OpeningFailsWithAClearError) {
-    const std::string display = XvfbServer::freeDisplay();
+    const std::string display = TestDesktop::freeDisplay();
     ASSERT_FALSE(display.empty());
     std::string error;
     EXPECT_FALSE(openX11Desktop(display.c_str(), error));
@@ -168,7 +168,7 @@ TEST(NoServer, OpeningFailsWithAClearError) {
 }
 
 TEST(ServerGoingAway, EveryAnswerBecomesGoneAndNothingEnds) {
-    auto server = std::make_unique<XvfbServer>("320x240x24");
+    auto server = std::make_unique<TestDesktop>("320x240x24");
     ASSERT_TRUE(server->running()) << server->error();
     const auto desktop = open(*server);
     ASSERT_TRUE(desktop);

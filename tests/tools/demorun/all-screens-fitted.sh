@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The demo run with Chromium as it starts there (its infobar about the command line pushing the
-# page down) in a window too short for the game: Spinwright fits the window to the game and plays
-# until the game has shown all ten screens, within ten minutes, with no click outside the game.
+# The demo run with Chromium in a window too short for the game: Spinwright fits the window to the
+# game and plays until the game has shown all ten screens, within ten minutes, with no click
+# outside the game.
 # The window is just wide enough for the game's page, so that the portal's home icon lies in the
 # strip along the window's right edge where the program looks for it before it fits the window.
 # The game starts with a refill due and a seed whose first bonuses open all three collecting
