@@ -197,12 +197,13 @@ void decodeIndexedRows(std::span<const std::uint8_t> b, const BmpLayout& l, Imag
 
 // One stored pixel of a 16- or 32-bit picture as the raw value its masks apply to.
 std::uint32_t rawPixel(const std::uint8_t* in, int x, std::uint32_t bpp) {
+    const auto column = static_cast<std::size_t>(x);
     if (bpp == 16)
-        return static_cast<std::uint32_t>(in[2 * x] | (in[2 * x + 1] << 8));
-    return static_cast<std::uint32_t>(in[4 * x]) |
-           (static_cast<std::uint32_t>(in[4 * x + 1]) << 8) |
-           (static_cast<std::uint32_t>(in[4 * x + 2]) << 16) |
-           (static_cast<std::uint32_t>(in[4 * x + 3]) << 24);
+        return static_cast<std::uint32_t>(in[2 * column] | (in[2 * column + 1] << 8));
+    return static_cast<std::uint32_t>(in[4 * column]) |
+           (static_cast<std::uint32_t>(in[4 * column + 1]) << 8) |
+           (static_cast<std::uint32_t>(in[4 * column + 2]) << 16) |
+           (static_cast<std::uint32_t>(in[4 * column + 3]) << 24);
 }
 
 // The rows of a picture of 16, 24 or 32 bits per pixel.
@@ -213,7 +214,8 @@ void decodeTrueColourRows(std::span<const std::uint8_t> b, const BmpLayout& l, I
         Pixel* out = image.row(y);
         for (int x = 0; x < image.width(); ++x) {
             if (l.bpp == 24) {
-                out[x] = makePixel(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
+                const std::uint8_t* bgr = in + 3 * static_cast<std::size_t>(x);
+                out[x] = makePixel(bgr[2], bgr[1], bgr[0]);
             } else {
                 const std::uint32_t raw = rawPixel(in, x, l.bpp);
                 out[x] = makePixel(red.value(raw), green.value(raw), blue.value(raw));

@@ -139,9 +139,12 @@ int createTemporaryBeside(const std::string& path, const ReplacedFile& target,
                           std::string& temporary, std::string& error) {
     // O_EXCL with O_CREAT never follows a symbolic link someone planted at the name, and the
     // random name cannot be planted in advance anyway.
+    const std::string prefix = target.folder + "." + target.name + ".";
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary = target.folder + "." + target.name + "." + randomSuffix() + ".tmp";
+        temporary = prefix;
+        temporary += randomSuffix();
+        temporary += ".tmp";
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;

@@ -226,7 +226,7 @@ void Engine::resetChoice() {
     result.points = ChosenPoints{};
 }
 
-ActionList Engine::nextMove(std::string actions) {
+ActionList Engine::nextMove(const std::string& actions) {
     EngineState& s = state();
     // Whether the engine is idle is decided once per call: a scan that finishes in the middle of
     // this call is picked up by the next one, with its snapshots.

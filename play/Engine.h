@@ -47,7 +47,7 @@ public:
     // answer is the result so far ([ACTION_CHOSEN_POINTS] while point 0 is set, else empty).
     // User-interface thread only. A string shorter than 16 characters without an 'X' throws
     // std::invalid_argument.
-    ActionList nextMove(std::string actions);
+    ActionList nextMove(const std::string& actions);
     // Sets both chosen points to (-1, -1).
     void resetChoice();
 };

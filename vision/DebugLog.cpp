@@ -60,7 +60,7 @@ std::optional<std::string> desktopEntry(const std::filesystem::path& file,
 std::string userDesktopFolder() {
     if (std::string dir = environment("XDG_DESKTOP_DIR"); !dir.empty())
         return dir;
-    const std::string home = homeFolder();
+    std::string home = homeFolder();
     // Without a home folder the log goes to the working folder.
     if (home.empty())
         return ".";

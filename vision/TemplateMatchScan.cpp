@@ -33,7 +33,7 @@ std::vector<Pixel> samplePixels(const Image& image, int count) {
     for (int i = 0; i < count; ++i) {
         const std::uint64_t step = static_cast<std::uint64_t>(i);
         const int y =
-            static_cast<int>((2 * step + 1) * height / (2 * static_cast<unsigned>(count)));
+            static_cast<int>((2 * step + 1) * height / (2 * static_cast<std::uint64_t>(count)));
         const int x = static_cast<int>(((step * 40503u) & 0xFFFFu) * width >> 16);
         samples[static_cast<std::size_t>(i)] = image.row(y)[x];
     }
@@ -65,10 +65,10 @@ std::vector<Probe> rankedProbes(const Kernels& kernels, const Image& image, cons
     kernels.countSampleHits(sample.data(), samples, rowMajor.data(), ranked, step, hits.data());
 
     // A stable counting sort on the number of hits; unranked pixels count as samples + 1.
-    std::vector<int> first(static_cast<std::size_t>(samples + 3), 0);
+    std::vector<int> first(static_cast<std::size_t>(samples) + 3, 0);
     for (const int count : hits)
-        ++first[static_cast<std::size_t>(count + 1)];
-    first[static_cast<std::size_t>(samples + 2)] += n - ranked;
+        ++first[static_cast<std::size_t>(count) + 1];
+    first[static_cast<std::size_t>(samples) + 2] += n - ranked;
     for (std::size_t b = 1; b < first.size(); ++b)
         first[b] += first[b - 1];
     std::vector<Probe> probes(rowMajor.size());

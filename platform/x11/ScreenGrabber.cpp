@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -31,7 +32,7 @@ int channel(unsigned long value, unsigned long mask) {
 
 // Grabs of this many pixels or more into a new image give it pixels of its own in a shared segment
 // (1 MB): worth a segment's set-up when the image is grabbed into again.
-constexpr std::size_t OwnSegmentPixels = 256 * 1024;
+constexpr std::size_t OwnSegmentPixels = std::size_t{256} * 1024;
 
 // Segments kept for images: the one a caller holds and the one it grabs into next, and a spare.
 constexpr std::size_t MaxPooledSegments = 3;
@@ -55,7 +56,8 @@ std::shared_ptr<ShmSegment> ShmSegment::create(const std::shared_ptr<XConnection
     if (info.shmid < 0)
         return nullptr;
     void* address = shmat(info.shmid, nullptr, 0);
-    if (address == reinterpret_cast<void*>(-1))
+    // shmat answers the address -1 on failure.
+    if (reinterpret_cast<std::intptr_t>(address) == -1)
         return nullptr;
     info.shmaddr = static_cast<char*>(address);
     // A server on another machine, or in another IPC namespace, refuses the segment here.
