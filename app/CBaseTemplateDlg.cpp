@@ -2,11 +2,11 @@
 
 #include "app/BuildInfo.h"
 #include "app/Sound.h"
+#include "game/PlayStateMachine.h"
 #include "locate/WindowDiscovery.h"
 #include "platform/Desktop.h"
 #include "platform/Files.h"
 #include "play/MouseInput.h"
-#include "game/PlayStateMachine.h"
 #include "settings/Config.h"
 #include "settings/Settings.h"
 #include "skin/QtImage.h"
@@ -54,8 +54,8 @@ CBaseTemplateDlg::CBaseTemplateDlg(std::unique_ptr<PlayCore> game, QWidget* pare
                                    MainWindowOptions options)
     : CSkinDialog(MainDialogTemplate, SkinBitmap, parent), m_options(std::move(options)),
       m_game(std::move(game)), m_display(std::make_unique<TandemDisplay>(*m_game, client())),
-      m_autoPlay(*m_game, *this),
-      m_icon(iconPixmap(WindowIcon)), m_timers([this](int id) { onTimer(id); }) {
+      m_autoPlay(*m_game, *this), m_icon(iconPixmap(WindowIcon)),
+      m_timers([this](int id) { onTimer(id); }) {
     setWindowTitle(QString::fromUtf8(build::ProgramName) + QString::fromUtf8(build::EditionLabel));
     // A normal top-level window with caption, system menu, minimise and close boxes, and a fixed
     // size: it shows in the taskbar and is never maximised.

@@ -1,7 +1,7 @@
 #include "app/LivePlayCore.h"
 
-#include "play/Modes.h"
 #include "game/PlayStateMachine.h"
+#include "play/Modes.h"
 
 namespace spw {
 

@@ -4,9 +4,9 @@
 #include "app/CAboutDlg.h"
 #include "app/CBaseTemplateDlg.h"
 #include "app/Links.h"
+#include "app/ProgramOptions.h"
 #include "app/SupportLibrary.h"
 #include "settings/Config.h"
-#include "app/ProgramOptions.h"
 #include "settings/Settings.h"
 
 #include <QMenu>

@@ -24,7 +24,8 @@ public:
     virtual void BringGameToFront() = 0;
     // The browser's zoom still waits to be reset (the searching text is then in lower case).
     virtual bool zoomResetPending() = 0;
-    // Why the game is not (fully) seen, as a status sentence; empty when location has nothing to add.
+    // Why the game is not (fully) seen, as a status sentence; empty when location has nothing to
+    // add.
     virtual std::string locationNote() = 0;
 
     // --- one look and one play ---------------------------------------------------------------

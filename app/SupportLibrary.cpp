@@ -2,9 +2,9 @@
 
 #include "app/BuildInfo.h"
 #include "app/Links.h"
+#include "platform/BmpFile.h"
 #include "platform/Files.h"
 #include "settings/Settings.h"
-#include "platform/BmpFile.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>

@@ -7,8 +7,8 @@
 //   scripts/with-desktop --no-wm --screen 1920x1080x24 build/bench/bench_stepgrabbench
 
 #include "game/GameScreen.h"
-#include "platform/x11/X11Desktop.h"
 #include "game/PlayStateMachine.h"
+#include "platform/x11/X11Desktop.h"
 #include "tests/platform/x11/TestClient.h"
 #include "tools/artgen/GameLayout.h"
 #include "vision/Capture.h"

@@ -1,11 +1,11 @@
 #include "game/GameScreen.h"
 
+#include "game/PlayStateMachine.h"
 #include "locate/AnchorSearch.h"
 #include "locate/BrowserUpkeep.h"
 #include "locate/WindowDiscovery.h"
 #include "play/Engine.h"
 #include "play/MouseInput.h"
-#include "game/PlayStateMachine.h"
 #include "vision/Capture.h"
 
 namespace spw {
@@ -174,10 +174,9 @@ void GameScreen::updateNote(bool located) {
     LocationState& s = g_location;
     s.note.clear();
     // A game cut by the screen's edge, or a window that is while nothing was found in it yet.
-    const bool cut = s.gameAreaKnown
-                         ? !GameAreaOnScreen(m_gameWindow, s.gameArea)
-                         : !located && s.missedCalls >= UnlockedSearchPhases &&
-                               !windowOnScreen(m_gameWindow);
+    const bool cut = s.gameAreaKnown ? !GameAreaOnScreen(m_gameWindow, s.gameArea)
+                                     : !located && s.missedCalls >= UnlockedSearchPhases &&
+                                           !windowOnScreen(m_gameWindow);
     if (cut) {
         s.note = "Move the game's window fully onto the screen";
         return;
@@ -185,8 +184,7 @@ void GameScreen::updateNote(bool located) {
     if (located || s.gameAreaKnown)
         return;
     const std::string title = shortTitle(CandidateTitle(m_gameWindow));
-    if (s.missedCalls >= LongSearchCalls &&
-        desktop().tickCount() - s.missedSince >= LongSearchMs) {
+    if (s.missedCalls >= LongSearchCalls && desktop().tickCount() - s.missedSince >= LongSearchMs) {
         s.note = "No game found in " + title + " for " + std::to_string(LongSearchMs / 1000) +
                  " s: if it shows there, set the page zoom and the display scaling to 100 %";
         return;

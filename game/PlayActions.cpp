@@ -1,11 +1,11 @@
 // GameScreen::PlayActions: the engine's answer for the latest step, played as clicks on the game.
 
 #include "game/GameScreen.h"
+#include "game/PlayStateMachine.h"
+#include "play/Actions.h"
 #include "play/Engine.h"
 #include "play/Modes.h"
 #include "play/MouseInput.h"
-#include "game/PlayStateMachine.h"
-#include "play/Actions.h"
 #include "settings/Settings.h"
 
 namespace spw {

@@ -5,9 +5,9 @@
 // picture file.
 
 #include "game/GameScreen.h"
+#include "game/RankPicture.h"
 #include "platform/Geometry.h"
 #include "platform/Image.h"
-#include "game/RankPicture.h"
 
 #include <array>
 #include <cstdint>

@@ -25,6 +25,8 @@ Desktop& desktop() {
     return *g_desktop;
 }
 
-void setDesktop(Desktop* instance) { g_desktop = instance; }
+void setDesktop(Desktop* instance) {
+    g_desktop = instance;
+}
 
 } // namespace spw

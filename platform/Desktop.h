@@ -16,7 +16,17 @@ using WindowId = std::uint64_t;
 
 // What a window is for, as far as the desktop tells. Docks, panels and desktop windows are the
 // shell's own and are never taken for the game.
-enum class WindowType { Normal, Dialog, Dock, Desktop, Toolbar, Menu, Utility, Splash, Notification };
+enum class WindowType {
+    Normal,
+    Dialog,
+    Dock,
+    Desktop,
+    Toolbar,
+    Menu,
+    Utility,
+    Splash,
+    Notification
+};
 
 enum class MouseButton { Left, Right, Middle };
 
@@ -106,8 +116,8 @@ public:
     }
     // The GUI installs a hook that shows a modal message box; without one the text goes to the
     // standard error stream.
-    void setMessageBoxHook(std::function<void(const std::string& text, const std::string& caption)>
-                               hook) {
+    void setMessageBoxHook(
+        std::function<void(const std::string& text, const std::string& caption)> hook) {
         m_messageBoxHook = std::move(hook);
     }
     virtual void messageBox(const std::string& text, const std::string& caption);

@@ -1,7 +1,7 @@
 #include "resources/ResourceStore.h"
 
-#include "resources/EmbeddedResources.h"
 #include "platform/BmpFile.h"
+#include "resources/EmbeddedResources.h"
 
 #include <cstdio>
 #include <map>
@@ -44,8 +44,12 @@ const Image* bitmap(int id) {
     return nullptr;
 }
 
-void registerBitmap(int id, Image image) { store().registered[id] = std::move(image); }
+void registerBitmap(int id, Image image) {
+    store().registered[id] = std::move(image);
+}
 
-void clearRegistered() { store().registered.clear(); }
+void clearRegistered() {
+    store().registered.clear();
+}
 
 } // namespace spw::ResourceStore

@@ -1,7 +1,7 @@
 #include "vision/Capture.h"
 
-#include "resources/ResourceStore.h"
 #include "platform/BmpFile.h"
+#include "resources/ResourceStore.h"
 
 namespace spw {
 
@@ -13,18 +13,30 @@ struct CaptureState {
 CaptureState g_capture;
 } // namespace
 
-int matchTolerance() { return g_capture.MatchTolerance; }
-void setMatchTolerance(int tolerance) { g_capture.MatchTolerance = tolerance; }
-const Image& windowSnapshot() { return g_capture.WindowSnapshot; }
-void clearWindowSnapshot() { g_capture.WindowSnapshot = Image(); }
-void setWindowSnapshot(Image snapshot) { g_capture.WindowSnapshot = std::move(snapshot); }
+int matchTolerance() {
+    return g_capture.MatchTolerance;
+}
+void setMatchTolerance(int tolerance) {
+    g_capture.MatchTolerance = tolerance;
+}
+const Image& windowSnapshot() {
+    return g_capture.WindowSnapshot;
+}
+void clearWindowSnapshot() {
+    g_capture.WindowSnapshot = Image();
+}
+void setWindowSnapshot(Image snapshot) {
+    g_capture.WindowSnapshot = std::move(snapshot);
+}
 
 Image LoadTemplateBitmap(int id) {
     const Image* bitmap = ResourceStore::bitmap(id);
     return bitmap ? *bitmap : Image();
 }
 
-Size GetBitmapSize(const Image& bitmap) { return bitmap.size(); }
+Size GetBitmapSize(const Image& bitmap) {
+    return bitmap.size();
+}
 
 void RefreshWindowSnapshot(WindowId window) {
     const Rect r = desktop().windowRect(window);
@@ -37,7 +49,9 @@ bool CaptureScreenArea(const Rect& inclusive, Image& out) {
     return desktop().grabScreen(inclusive, out);
 }
 
-Image CropBitmap(const Image& source, const Rect& inclusive) { return source.crop(inclusive); }
+Image CropBitmap(const Image& source, const Rect& inclusive) {
+    return source.crop(inclusive);
+}
 
 Image CaptureArea(WindowId window, const Rect& inclusive) {
     if (window == desktop().desktopWindow()) {

@@ -22,8 +22,9 @@ public:
     ScopedMatchTolerance& operator=(const ScopedMatchTolerance&) = delete;
 };
 
-// The one grab of the game window that every capture of a window crops. Pixel (0, 0) is the top-left
-// corner of the window's outer rectangle at the time of the grab. Empty until the first refresh.
+// The one grab of the game window that every capture of a window crops. Pixel (0, 0) is the
+// top-left corner of the window's outer rectangle at the time of the grab. Empty until the first
+// refresh.
 const Image& windowSnapshot();
 void clearWindowSnapshot();
 // Puts a picture in place of the grab (for tools that read picture files as the game window).

@@ -14,8 +14,8 @@ constexpr int ScanFirstRow = 1;
 // ScanFirstRow, direction 0: the topmost row holding a match, its leftmost match; direction 1: the
 // bottommost such row. ScanExtremeColumn, direction 0: the match with the smallest x; direction 1:
 // the largest x; among equal x the topmost. The point is set to (-1, -1) before the scan, except
-// when the area starts at or beyond the picture's right or bottom edge: then nothing is searched and
-// the point is left alone.
+// when the area starts at or beyond the picture's right or bottom edge: then nothing is searched
+// and the point is left alone.
 bool FindColorPixel(const Image& bitmap, Colour colour, Rect area, int mode, int direction,
                     bool inclusive, Point& found);
 

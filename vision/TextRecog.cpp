@@ -39,8 +39,7 @@ bool columnHasInk(const Image& two, int x, int height, Pixel ink) {
 
 // The glyph walks over columns: the first column of the next glyph (the empty column before it)
 // and the first empty column after a glyph's start, as FindGlyphStart and FindGlyphEnd answer.
-template <typename HasInk>
-int glyphStart(int width, int start, const HasInk& hasInk) {
+template <typename HasInk> int glyphStart(int width, int start, const HasInk& hasInk) {
     bool passedEmpty = false;
     for (int x = std::max(start, 0); x < width; ++x) {
         const bool inked = hasInk(x);
@@ -52,8 +51,7 @@ int glyphStart(int width, int start, const HasInk& hasInk) {
     return -1;
 }
 
-template <typename HasInk>
-int glyphEnd(int width, int start, const HasInk& hasInk) {
+template <typename HasInk> int glyphEnd(int width, int start, const HasInk& hasInk) {
     for (int x = std::max(start, 0); x < width; ++x)
         if (!hasInk(x))
             return x;

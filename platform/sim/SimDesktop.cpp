@@ -8,10 +8,13 @@ namespace spw {
 namespace {
 constexpr Pixel WindowGrey = makePixel(192, 192, 192);
 
-int buttonIndex(MouseButton button) { return static_cast<int>(button); }
+int buttonIndex(MouseButton button) {
+    return static_cast<int>(button);
+}
 } // namespace
 
-SimDesktop::SimDesktop(Size screen, Pixel background) : m_screen(screen), m_background(background) {}
+SimDesktop::SimDesktop(Size screen, Pixel background)
+    : m_screen(screen), m_background(background) {}
 
 WindowId SimDesktop::addWindow(WindowDescription description) {
     const WindowId id = m_nextId++;
@@ -46,14 +49,18 @@ bool SimDesktop::moveWindow(WindowId window, Point topLeft) {
     return true;
 }
 
-void SimDesktop::setWindowRect(WindowId window, const Rect& rect) { m_windows.at(window).rect = rect; }
+void SimDesktop::setWindowRect(WindowId window, const Rect& rect) {
+    m_windows.at(window).rect = rect;
+}
 void SimDesktop::setPicture(WindowId window, Image picture) {
     m_windows.at(window).picture = std::move(picture);
 }
 void SimDesktop::setTitle(WindowId window, std::string title) {
     m_windows.at(window).title = std::move(title);
 }
-void SimDesktop::setVisible(WindowId window, bool visible) { m_windows.at(window).visible = visible; }
+void SimDesktop::setVisible(WindowId window, bool visible) {
+    m_windows.at(window).visible = visible;
+}
 void SimDesktop::setMinimised(WindowId window, bool minimised) {
     m_windows.at(window).minimised = minimised;
 }
@@ -64,7 +71,9 @@ void SimDesktop::raise(WindowId window) {
     siblings.insert(siblings.begin(), window);
 }
 
-void SimDesktop::setButtonHeld(MouseButton button, bool held) { m_held[buttonIndex(button)] = held; }
+void SimDesktop::setButtonHeld(MouseButton button, bool held) {
+    m_held[buttonIndex(button)] = held;
+}
 
 bool SimDesktop::shown(WindowId window) const {
     // A window shows when it and every ancestor are visible and not minimised.
@@ -113,7 +122,8 @@ Image SimDesktop::composeScreen() const {
             continue;
         for (int y = std::max(w.rect.top, 0); y < std::min(w.rect.bottom, m_screen.height); ++y) {
             Pixel* out = screen.row(y);
-            for (int x = std::max(w.rect.left, 0); x < std::min(w.rect.right, m_screen.width); ++x) {
+            for (int x = std::max(w.rect.left, 0); x < std::min(w.rect.right, m_screen.width);
+                 ++x) {
                 const int px = x - w.rect.left, py = y - w.rect.top;
                 out[x] = w.picture.contains(px, py) ? w.picture.pixel(px, py) : WindowGrey;
             }
@@ -240,7 +250,8 @@ bool SimDesktop::grabScreen(const Rect& r, Image& out) {
 void SimDesktop::sendMouseMove(int normalisedX, int normalisedY) {
     // The inverse of the normalisation: 0 is the first pixel, 65535 the last, rounded to nearest.
     const auto toPixel = [](int normalised, int extent) {
-        return static_cast<int>(std::lround(normalised * static_cast<double>(extent - 1) / 65535.0));
+        return static_cast<int>(
+            std::lround(normalised * static_cast<double>(extent - 1) / 65535.0));
     };
     m_cursor = {toPixel(normalisedX, m_screen.width), toPixel(normalisedY, m_screen.height)};
     InputEvent e;
@@ -279,7 +290,9 @@ void SimDesktop::sendKey(Key key, bool down) {
     m_input.push_back(e);
 }
 
-bool SimDesktop::isButtonHeld(MouseButton button) { return m_held[buttonIndex(button)]; }
+bool SimDesktop::isButtonHeld(MouseButton button) {
+    return m_held[buttonIndex(button)];
+}
 
 void SimDesktop::sleep(std::uint32_t milliseconds) {
     m_tick += milliseconds;

@@ -18,26 +18,26 @@ public:
     struct WindowDescription {
         std::string title;
         std::string className;
-        Rect rect;                 // outer rectangle, screen pixels, right and bottom exclusive
-        Image picture;             // drawn at the rectangle's top-left; empty draws a grey window
+        Rect rect;     // outer rectangle, screen pixels, right and bottom exclusive
+        Image picture; // drawn at the rectangle's top-left; empty draws a grey window
         WindowType type = WindowType::Normal;
         bool visible = true;
         bool minimised = false;
-        WindowId parent = 0;       // 0: a top-level window
+        WindowId parent = 0; // 0: a top-level window
     };
 
     struct InputEvent {
         enum class Kind { Move, Button, Key, Resize, Activate };
         Kind kind = Kind::Move;
         std::uint32_t tick = 0;
-        int normalisedX = 0, normalisedY = 0;  // Move
-        Point cursor;                          // where the pointer was after the event
+        int normalisedX = 0, normalisedY = 0; // Move
+        Point cursor;                         // where the pointer was after the event
         MouseButton button = MouseButton::Left;
         Key key = Key::Control;
-        bool down = false;                     // Button, Key
-        WindowId window = 0;                   // Button: top-level window under the pointer;
-                                               // Resize, Activate: the window
-        Size size;                             // Resize
+        bool down = false;   // Button, Key
+        WindowId window = 0; // Button: top-level window under the pointer;
+                             // Resize, Activate: the window
+        Size size;           // Resize
         friend bool operator==(const InputEvent&, const InputEvent&) = default;
     };
 

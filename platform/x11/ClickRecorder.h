@@ -15,9 +15,9 @@
 namespace spw {
 
 struct RecordedClick {
-    bool press = true;           // ButtonPress, else ButtonRelease
-    int button = 0;              // the physical button (1 left, 2 middle, 3 right, 4/5 wheel)
-    Point root;                  // where on the screen
+    bool press = true;            // ButtonPress, else ButtonRelease
+    int button = 0;               // the physical button (1 left, 2 middle, 3 right, 4/5 wheel)
+    Point root;                   // where on the screen
     unsigned long serverTime = 0; // the server's timestamp of the event, in milliseconds
     // The top-level client window under the point just after the event (a window manager's frame
     // is looked through to the window it holds), 0 when only the root was there, with its inside

@@ -3,8 +3,8 @@
 #include "app/LivePlayCore.h"
 #include "app/SupportLibrary.h"
 #include "app/X11WindowClass.h"
-#include "locate/WindowDiscovery.h"
 #include "game/PlayStateMachine.h"
+#include "locate/WindowDiscovery.h"
 
 #include <QApplication>
 

@@ -47,8 +47,8 @@ TEST(LiveWindowPlaces, GamePartlyOffTheScreenIsBroughtOnAndPlayed) {
     // The program brings the game onto the screen and plays on.
     ASSERT_TRUE(session.waitFor([&] { return session.x11().windowRect(game).left >= 0; }, 30s,
                                 "the program to bring the browser onto the screen"));
-    ASSERT_TRUE(session.waitFor([&] { return session.title().screen == 7; }, 60s,
-                                "the machine screen"));
+    ASSERT_TRUE(
+        session.waitFor([&] { return session.title().screen == 7; }, 60s, "the machine screen"));
     ASSERT_TRUE(spinsGoOn(session, "the game came onto the screen"));
     EXPECT_EQ(locationNote(), "");
 }
@@ -88,5 +88,6 @@ int main(int argc, char** argv) {
     spw::test::LiveDesktop::Options options;
     options.screen = "1920x1080x24";
     options.browserPosition = {260, 20};
-    return spw::test::runWithLiveDesktop(argc, argv, [] { return RUN_ALL_TESTS(); }, options);
+    return spw::test::runWithLiveDesktop(
+        argc, argv, [] { return RUN_ALL_TESTS(); }, options);
 }

@@ -5,11 +5,13 @@
 
 #include "tests/e2e/LiveDesktop.h"
 
-#include "locate/AnchorSearch.h"
 #include "game/GameScreen.h"
-#include "play/Engine.h"
 #include "game/PlayStateMachine.h"
+#include "locate/AnchorSearch.h"
+#include "play/Engine.h"
 #include "tests/support/DemoScreens.h"
+
+// Xlib's macros (RootWindow, None, ...) would break the headers above, so it comes after them.
 #include "tests/platform/x11/TestClient.h"
 
 #include <map>

@@ -3,9 +3,9 @@
 
 #include "tests/support/GameScene.h"
 
+#include "platform/BmpFile.h"
 #include "play/MouseInput.h"
 #include "tests/support/ScratchFolder.h"
-#include "platform/BmpFile.h"
 
 #include <algorithm>
 #include <filesystem>

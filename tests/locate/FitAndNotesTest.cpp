@@ -69,12 +69,20 @@ TEST_F(FitTest, WindowFitsTheGameAreaWithinTheScreen) {
         {"too low: the bottom cut", {10, 10, 866, 650}, {1280, 1024}, {10, 10, 866, 701}},
         {"too narrow", {10, 10, 800, 711}, {1280, 1024}, {10, 10, 862, 711}},
         {"left part off the screen", {-200, 10, 656, 711}, {1280, 1024}, {0, 10, 856, 711}},
-        {"grows off the bottom, so moves up", {0, 700, 856, 1000}, {1280, 1024}, {0, 333, 856, 1024}},
+        {"grows off the bottom, so moves up",
+         {0, 700, 856, 1000},
+         {1280, 1024},
+         {0, 333, 856, 1024}},
         {"user made it larger: kept", {0, 0, 1200, 900}, {1280, 1024}, {0, 0, 1200, 900}},
-        {"larger but too low: only the height grows", {0, 0, 1200, 650}, {1280, 1024}, {0, 0, 1200, 691}},
+        {"larger but too low: only the height grows",
+         {0, 0, 1200, 650},
+         {1280, 1024},
+         {0, 0, 1200, 691}},
         {"never past the screen", {0, 0, 700, 500}, {800, 600}, {0, 0, 800, 600}},
         {"larger than the screen: the game area onto it",
-         {-500, 0, 1500, 700}, {1280, 1024}, {-4, 0, 1996, 700}},
+         {-500, 0, 1500, 700},
+         {1280, 1024},
+         {-4, 0, 1996, 700}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FittedWindowRect(c.window, area, c.screen), c.expected) << c.name;

@@ -68,16 +68,37 @@ TEST(BmpFile, ReadsEveryStoredLayout) {
         RawBmp raw;
         Pixel topLeft, topRight, bottomLeft;
     };
-    const Pixel red = makePixel(255, 0, 0), blue = makePixel(0, 0, 255), white = makePixel(255, 255, 255);
+    const Pixel red = makePixel(255, 0, 0), blue = makePixel(0, 0, 255),
+                white = makePixel(255, 255, 255);
     const std::vector<std::uint8_t> twoColours = {0, 0, 255, 0, 255, 0, 0, 0}; // red, blue (BGRA)
     const Case cases[] = {
         // 24 bits, bottom-up: the first stored row is the bottom one. Rows pad to 8 bytes.
-        {"24 bottom-up", {2, 2, 24, 0, {}, {255, 255, 255, 0, 0, 0, 0, 0, /**/ 0, 0, 255, 255, 0, 0, 0, 0}}, red, blue, white},
-        {"24 top-down", {2, -2, 24, 0, {}, {0, 0, 255, 255, 0, 0, 0, 0, /**/ 255, 255, 255, 0, 0, 0, 0, 0}}, red, blue, white},
-        {"32 bottom-up", {2, 2, 32, 0, {}, {255, 255, 255, 0, 0, 0, 0, 0, /**/ 0, 0, 255, 0, 255, 0, 0, 0}}, red, blue, white},
+        {"24 bottom-up",
+         {2, 2, 24, 0, {}, {255, 255, 255, 0, 0, 0, 0, 0, /**/ 0, 0, 255, 255, 0, 0, 0, 0}},
+         red,
+         blue,
+         white},
+        {"24 top-down",
+         {2, -2, 24, 0, {}, {0, 0, 255, 255, 0, 0, 0, 0, /**/ 255, 255, 255, 0, 0, 0, 0, 0}},
+         red,
+         blue,
+         white},
+        {"32 bottom-up",
+         {2, 2, 32, 0, {}, {255, 255, 255, 0, 0, 0, 0, 0, /**/ 0, 0, 255, 0, 255, 0, 0, 0}},
+         red,
+         blue,
+         white},
         {"8 palette", {2, 2, 8, 0, twoColours, {1, 0, 0, 0, /**/ 0, 1, 0, 0}}, red, blue, blue},
-        {"4 palette", {2, 2, 4, 0, twoColours, {0x10, 0, 0, 0, /**/ 0x01, 0, 0, 0}}, red, blue, blue},
-        {"1 palette", {2, 2, 1, 0, twoColours, {0x80, 0, 0, 0, /**/ 0x40, 0, 0, 0}}, red, blue, blue},
+        {"4 palette",
+         {2, 2, 4, 0, twoColours, {0x10, 0, 0, 0, /**/ 0x01, 0, 0, 0}},
+         red,
+         blue,
+         blue},
+        {"1 palette",
+         {2, 2, 1, 0, twoColours, {0x80, 0, 0, 0, /**/ 0x40, 0, 0, 0}},
+         red,
+         blue,
+         blue},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -106,8 +127,15 @@ TEST(BmpFile, RejectsMalformedFilesWithAReason) {
     };
     const Case cases[] = {
         {"empty", {}, "too short"},
-        {"no signature", [&] { auto b = valid; b[0] = 'X'; return b; }(), "no BM signature"},
-        {"truncated pixels", std::vector<std::uint8_t>(valid.begin(), valid.end() - 1), "truncated"},
+        {"no signature",
+         [&] {
+             auto b = valid;
+             b[0] = 'X';
+             return b;
+         }(),
+         "no BM signature"},
+        {"truncated pixels", std::vector<std::uint8_t>(valid.begin(), valid.end() - 1),
+         "truncated"},
         {"zero width", patched(18, 0), "zero or negative"},
         {"negative width", patched(18, 0xFFFFFFFEu), "zero or negative"},
         {"huge width", patched(18, 16385), "larger than 16384"},
@@ -115,7 +143,13 @@ TEST(BmpFile, RejectsMalformedFilesWithAReason) {
         {"most negative height", patched(22, 0x80000000u), "larger than 16384"},
         {"data offset beyond file", patched(10, 0xFFFFFFF0u), "truncated"},
         {"run-length", patched(30, 1), "compressed"},
-        {"odd depth", [&] { auto b = valid; b[28] = 7; return b; }(), "bit depth"},
+        {"odd depth",
+         [&] {
+             auto b = valid;
+             b[28] = 7;
+             return b;
+         }(),
+         "bit depth"},
         {"header size", patched(14, 1000), "header size"},
     };
     for (const Case& c : cases) {
@@ -126,7 +160,8 @@ TEST(BmpFile, RejectsMalformedFilesWithAReason) {
 }
 
 TEST(BmpFile, FileErrorsNameTheFileAndWritesReplaceWholeFiles) {
-    const auto dir = std::filesystem::temp_directory_path() / ("spw-bmp-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("spw-bmp-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "a.bmp").string();
 

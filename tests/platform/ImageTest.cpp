@@ -27,7 +27,8 @@ TEST(Image, CropCopiesInclusiveRectangleAndReadsBlackOutside) {
 }
 
 TEST(Image, PaletteSetPixelStoresNearestEntry) {
-    Image image = Image::palette(2, 1, {makePixel(0, 0, 0), makePixel(250, 0, 0), makePixel(0, 0, 250)});
+    Image image =
+        Image::palette(2, 1, {makePixel(0, 0, 0), makePixel(250, 0, 0), makePixel(0, 0, 250)});
     image.setPixel(0, 0, makePixel(200, 30, 10));
     image.setPixel(1, 0, makePixel(5, 5, 5));
     EXPECT_EQ(image.pixel(0, 0), makePixel(250, 0, 0));

@@ -5,11 +5,11 @@
 // and the screenshot of it kept in tests/fixtures/screens/ (made by the capture script there).
 
 #include "game/GameScreen.h"
+#include "game/PlayStateMachine.h"
 #include "locate/WindowDiscovery.h"
 #include "platform/Geometry.h"
 #include "play/EngineTestHooks.h"
 #include "play/Modes.h"
-#include "game/PlayStateMachine.h"
 #include "settings/Settings.h"
 #include "vision/Capture.h"
 

@@ -7,15 +7,15 @@
 // play state put back between tests.
 
 #include "game/GameScreen.h"
+#include "game/GameScreenDetectors.h"
+#include "game/PlayStateMachine.h"
 #include "play/Engine.h"
 #include "play/EngineTestHooks.h"
 #include "play/Modes.h"
-#include "game/PlayStateMachine.h"
 #include "settings/Settings.h"
-#include "tests/support/LocateFixture.h"
 #include "tests/support/Glyphs.h"
+#include "tests/support/LocateFixture.h"
 #include "tests/support/Pictures.h"
-#include "game/GameScreenDetectors.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // A simulated desktop with one browser window and anchor bitmaps of the real sizes, registered
 // under the anchor ids, for the location tests.
 
-#include "locate/AnchorSearch.h"
 #include "game/GameScreen.h"
+#include "locate/AnchorSearch.h"
 #include "locate/WindowDiscovery.h"
 #include "platform/sim/SimDesktop.h"
 #include "resources/ResourceStore.h"

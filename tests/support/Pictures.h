@@ -8,8 +8,8 @@
 
 namespace spw::test {
 
-// A picture of deterministic noise: every pixel a different-looking colour, so a template cut out of
-// it occurs only where it was cut.
+// A picture of deterministic noise: every pixel a different-looking colour, so a template cut out
+// of it occurs only where it was cut.
 inline Image noise(int width, int height, std::uint32_t seed = 1) {
     Image image = Image::trueColour(width, height);
     std::uint32_t s = seed * 2654435761u + 12345u;

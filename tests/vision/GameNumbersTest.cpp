@@ -2,15 +2,15 @@
 // drawn by artgen exactly as the page shows it, read by the real readers at their real rectangles
 // after the real location has found the game.
 
-#include "locate/AnchorSearch.h"
 #include "game/GameScreen.h"
+#include "game/GameScreenDetectors.h"
+#include "game/PlayStateMachine.h"
+#include "locate/AnchorSearch.h"
 #include "locate/WindowDiscovery.h"
 #include "platform/sim/SimDesktop.h"
-#include "game/PlayStateMachine.h"
 #include "tests/support/Pictures.h"
 #include "tools/artgen/GameArt.h"
 #include "vision/Capture.h"
-#include "game/GameScreenDetectors.h"
 #include "vision/TextRecog.h"
 
 #include <gtest/gtest.h>
@@ -101,14 +101,18 @@ protected:
 // Screens 7 and 8 share the counters: every balance and token count from one digit to the most
 // the game holds, every digit at several places, and every bet level, on both screens.
 TEST_F(GameNumbers, CoinsBetAndTokensReadExactlyOnBothMachineScreens) {
-    const std::vector<int> bets = {100, 200, 300, 400, 500, 800, 1100, 1400, 1700, 2000, 2500, 3000};
+    const std::vector<int> bets = {100,  200,  300,  400,  500,  800,
+                                   1100, 1400, 1700, 2000, 2500, 3000};
     struct Case {
         int coins, tokens;
     };
     const Case cases[] = {
-        {0, 0},        {7, 1},               {10, 10},          {105, 999},
-        {4821, 4096},  {10000, 23456789},    {36, 901234567},   {1234567, 999999999},
-        {89012345, 68}, {99999999, 271828182}, {31415926, 735}, {1000000, 5},
+        {0, 0},          {7, 1},
+        {10, 10},        {105, 999},
+        {4821, 4096},    {10000, 23456789},
+        {36, 901234567}, {1234567, 999999999},
+        {89012345, 68},  {99999999, 271828182},
+        {31415926, 735}, {1000000, 5},
     };
     for (const int screenId : {7, 8}) {
         locate(window(screenId, {{"coins", "10000"}, {"bet", "300"}, {"tokens", "0"}}), screenId);
@@ -133,8 +137,8 @@ TEST_F(GameNumbers, CoinsBetAndTokensReadExactlyOnBothMachineScreens) {
 TEST_F(GameNumbers, RankLabelReadsAtBothPlaces) {
     const Rect places[] = {{-184, -267, -123, -252}, {-308, -267, -247, -252}};
     const char* fields[] = {"rankA", "rankB"};
-    const std::map<std::string, std::string> looks[] = {
-        {{"player", "normal"}, {"ok", "normal"}}, {{"ribbon", "normal"}, {"ok", "normal"}}};
+    const std::map<std::string, std::string> looks[] = {{{"player", "normal"}, {"ok", "normal"}},
+                                                        {{"ribbon", "normal"}, {"ok", "normal"}}};
     const std::string labels[] = {"Rank 1", "Rank 12", "Rank 345", "Rank 678", "Rank 909", "rank"};
     locate(window(10, {{"rankA", "Rank 7"}}), 10);
     for (int place = 0; place < 2; ++place)

@@ -95,7 +95,8 @@ TEST(TemplateMatch, PartialMatchSpendsASinglePrecisionMissBudget) {
         Image image = Image::trueColour(40, 40, makePixel(1, 2, 3));
         test::paste(image, tmpl, 9, 11);
         for (int i = 0; i < misses; ++i) // spoil `misses` pixels of the occurrence
-            image.setPixel(9 + i % 23, 11 + i / 23, image.pixel(9 + i % 23, 11 + i / 23) ^ 0x808080u);
+            image.setPixel(9 + i % 23, 11 + i / 23,
+                           image.pixel(9 + i % 23, 11 + i / 23) ^ 0x808080u);
         Point centre{-1, -1};
         const bool found = MatchTemplatePartial(image, tmpl, 15, centre);
         EXPECT_EQ(found, misses <= 79) << misses;

@@ -1,9 +1,9 @@
 #include "vision/TextRecog.h"
 
+#include "platform/BmpFile.h"
 #include "platform/sim/SimDesktop.h"
 #include "tests/support/Glyphs.h"
 #include "tests/support/ScratchFolder.h"
-#include "platform/BmpFile.h"
 #include "vision/Capture.h"
 #include "vision/DebugLog.h"
 #include "vision/ImageChecksum.h"

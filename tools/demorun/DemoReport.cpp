@@ -87,10 +87,10 @@ struct ScreenLook {
     Pixel colour;
 };
 constexpr ScreenLook ScreenLooks[] = {
-    {9, "DOOR", makePixel(176, 52, 52)},       {1, "WELCOME", makePixel(60, 110, 200)},
-    {7, "MACHINE", makePixel(46, 160, 90)},    {4, "CHESTS", makePixel(140, 90, 40)},
-    {5, "TICKETS", makePixel(150, 150, 160)},  {6, "GEMS", makePixel(90, 190, 220)},
-    {2, "TREASURE", makePixel(120, 70, 170)},  {3, "REFILL", makePixel(230, 190, 40)},
+    {9, "DOOR", makePixel(176, 52, 52)},        {1, "WELCOME", makePixel(60, 110, 200)},
+    {7, "MACHINE", makePixel(46, 160, 90)},     {4, "CHESTS", makePixel(140, 90, 40)},
+    {5, "TICKETS", makePixel(150, 150, 160)},   {6, "GEMS", makePixel(90, 190, 220)},
+    {2, "TREASURE", makePixel(120, 70, 170)},   {3, "REFILL", makePixel(230, 190, 40)},
     {8, "PLAY AGAIN", makePixel(240, 130, 40)}, {10, "RANK", makePixel(200, 90, 160)},
 };
 
@@ -181,10 +181,10 @@ std::string clockText(double seconds) {
 Size hiddenGameArea(const Rect& inside, Point pageOffset, Size screen) {
     const int left = inside.left + pageOffset.x, top = inside.top + pageOffset.y;
     const int right = left + GameAreaSize.width, bottom = top + GameAreaSize.height;
-    const int seenWidth = std::min({right, inside.right, screen.width}) -
-                          std::max({left, inside.left, 0});
-    const int seenHeight = std::min({bottom, inside.bottom, screen.height}) -
-                           std::max({top, inside.top, 0});
+    const int seenWidth =
+        std::min({right, inside.right, screen.width}) - std::max({left, inside.left, 0});
+    const int seenHeight =
+        std::min({bottom, inside.bottom, screen.height}) - std::max({top, inside.top, 0});
     return {GameAreaSize.width - std::clamp(seenWidth, 0, GameAreaSize.width),
             GameAreaSize.height - std::clamp(seenHeight, 0, GameAreaSize.height)};
 }
@@ -272,8 +272,7 @@ std::string summaryText(const RunRecord& run, const Summary& s) {
         return std::to_string(h.width) + " columns, " + std::to_string(h.height) + " rows";
     };
     if (run.pageOffset)
-        out << "page-origin-in-browser: " << run.pageOffset->x << ", " << run.pageOffset->y
-            << "\n";
+        out << "page-origin-in-browser: " << run.pageOffset->x << ", " << run.pageOffset->y << "\n";
     if (run.browserStart)
         out << "browser-inside-start: " << window(*run.browserStart) << "\n";
     if (run.browserEnd)

@@ -46,11 +46,11 @@ struct ClickEvent {
 };
 
 struct RunRecord {
-    std::string started;        // when the run began, as text (UTC)
-    double monitorStart = 0;    // the game was located and watched with AutoPlay off
-    double playStart = 0;       // AutoPlay went on
-    double end = 0;             // the run stopped watching
-    int playSpeed = 0;          // the program's setting for the run; 0 when unknown
+    std::string started;     // when the run began, as text (UTC)
+    double monitorStart = 0; // the game was located and watched with AutoPlay off
+    double playStart = 0;    // AutoPlay went on
+    double end = 0;          // the run stopped watching
+    int playSpeed = 0;       // the program's setting for the run; 0 when unknown
     std::vector<StateSample> states;
     std::vector<ProcessSample> process;
     std::vector<ClickEvent> clicks;
@@ -72,10 +72,10 @@ struct Summary {
     long long spins = 0;
     std::optional<long long> coinsStart; // at the start of play
     std::optional<long long> coinsEnd;
-    std::vector<int> betLevels;  // in the order first seen
-    std::vector<int> screens;    // in the order first seen
+    std::vector<int> betLevels;              // in the order first seen
+    std::vector<int> screens;                // in the order first seen
     std::optional<double> allScreensSeconds; // play until the tenth screen was first seen
-    int clicks = 0;              // the program's clicks, the run's own left out
+    int clicks = 0;                          // the program's clicks, the run's own left out
     int clicksOutside = 0;
     std::optional<double> cpuMonitoringPercent; // share of one core
     std::optional<double> cpuPlayingPercent;

@@ -86,9 +86,9 @@ Rect parseRect(const std::string& text) {
         const std::size_t comma = text.find(',', start);
         if ((i < 3) != (comma != std::string::npos))
             throw UsageError("a rectangle is L,T,R,B, not '" + text + "'");
-        v[i] = parseInt(text.substr(start, comma == std::string::npos ? std::string::npos
-                                                                      : comma - start),
-                        "a rectangle's side");
+        v[i] = parseInt(
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start),
+            "a rectangle's side");
         start = comma + 1;
     }
     return {v[0], v[1], v[2], v[3]};

@@ -1,7 +1,7 @@
 #include "tools/inspect/GamePicture.h"
 
-#include "locate/AnchorSearch.h"
 #include "game/GameScreen.h"
+#include "locate/AnchorSearch.h"
 #include "resources/ResourceStore.h"
 #include "tools/inspect/Command.h"
 

@@ -4,12 +4,12 @@
 #include "tools/inspect/Command.h"
 
 #include "game/GameScreen.h"
-#include "play/Engine.h"
+#include "game/GameScreenDetectors.h"
 #include "game/PlayStateMachine.h"
+#include "play/Engine.h"
 #include "settings/Config.h"
 #include "settings/Settings.h"
 #include "tools/inspect/GamePicture.h"
-#include "game/GameScreenDetectors.h"
 
 #include <cstdio>
 #include <filesystem>

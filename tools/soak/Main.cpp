@@ -21,13 +21,13 @@
 // stuck limit) before it counts as stuck.
 
 #include "game/AutoPlayTick.h"
-#include "game/ScreenAndEngine.h"
 #include "game/GameScreen.h"
+#include "game/PlayStateMachine.h"
+#include "game/ScreenAndEngine.h"
 #include "platform/sim/SimDesktop.h"
+#include "play/Actions.h"
 #include "play/Engine.h"
 #include "play/Modes.h"
-#include "game/PlayStateMachine.h"
-#include "play/Actions.h"
 #include "settings/Settings.h"
 #include "tools/soak/SimGame.h"
 

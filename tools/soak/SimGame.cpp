@@ -9,8 +9,8 @@ namespace spw::soak {
 
 namespace {
 
-constexpr std::array<int, 12> Bets = {100, 200, 300, 400, 500, 800, 1100, 1400, 1700, 2000, 2500,
-                                      3000};
+constexpr std::array<int, 12> Bets = {100,  200,  300,  400,  500,  800,
+                                      1100, 1400, 1700, 2000, 2500, 3000};
 constexpr int LowestStake = 1; // the index of 200, where the lower-stakes marker takes the bet
 constexpr int Refill = 5000;
 const char* const ReelKinds[] = {"cherry", "bell", "seven", "bar", "star", "chest"};
@@ -98,16 +98,17 @@ void SimGame::dealSymbols() {
     for (std::size_t i = 0; i < slots.size(); ++i)
         slots[i] = static_cast<int>(i);
     for (std::size_t i = slots.size() - 1; i > 0; --i)
-        std::swap(slots[i], slots[static_cast<std::size_t>(m_random.below(static_cast<int>(i) + 1))]);
+        std::swap(slots[i],
+                  slots[static_cast<std::size_t>(m_random.below(static_cast<int>(i) + 1))]);
     const std::size_t n = 5 + static_cast<std::size_t>(m_random.below(5));
     slots.resize(std::min(n, slots.size()));
     std::sort(slots.begin(), slots.end());
     m_symbols.clear();
     for (const int slot : slots)
         m_symbols.push_back(
-            {slot, set.kinds[static_cast<std::size_t>(
-                                 m_random.below(static_cast<int>(set.kinds.size())))]
-                       .name});
+            {slot,
+             set.kinds[static_cast<std::size_t>(m_random.below(static_cast<int>(set.kinds.size())))]
+                 .name});
 }
 
 bool SimGame::onlyRefillLeft() const {
@@ -148,8 +149,8 @@ std::map<std::string, std::string> SimGame::looks() const {
                 {"minus", "disabled"},
                 {"spin", "disabled"}};
     case 4:
-        return {{"chest1", "normal"}, {"chest2", "normal"}, {"chest3", "normal"},
-                {"chest4", "normal"}};
+        return {
+            {"chest1", "normal"}, {"chest2", "normal"}, {"chest3", "normal"}, {"chest4", "normal"}};
     case 2:
         l = {{"orb", "normal"}};
         l[m_symbols.empty() ? "next" : "flag"] = "normal";
@@ -173,8 +174,8 @@ std::string SimGame::hitAt(Point page) const {
             continue;
         for (std::size_t i = m_symbols.size(); i-- > 0;) {
             const art::SymbolKind& kind = art::symbolKind(set, m_symbols[i].kind);
-            const Point at =
-                art::symbolTopLeft(kind, set.centres.at(static_cast<std::size_t>(m_symbols[i].slot)));
+            const Point at = art::symbolTopLeft(
+                kind, set.centres.at(static_cast<std::size_t>(m_symbols[i].slot)));
             if (Rect{at.x, at.y, at.x + kind.size.width - 1, at.y + kind.size.height - 1}
                     .containsInclusive(page))
                 return "symbol:" + std::to_string(i);
@@ -198,7 +199,8 @@ void SimGame::handleInput() {
         return Point{screen.x - outer.left - PageOffset.x, screen.y - outer.top - PageOffset.y};
     };
     for (const SimDesktop::InputEvent& e : m_desktop.inputLog()) {
-        if (e.kind != SimDesktop::InputEvent::Kind::Button && e.kind != SimDesktop::InputEvent::Kind::Move)
+        if (e.kind != SimDesktop::InputEvent::Kind::Button &&
+            e.kind != SimDesktop::InputEvent::Kind::Move)
             continue;
         const Point page = toPage(e.cursor);
         const bool onPage = m_desktop.windowAtPoint(e.cursor) == m_window;
@@ -368,7 +370,8 @@ void SimGame::draw() {
     art::SceneState state;
     state.looks = looks();
     // The page shows a button's hover look while the pointer is over it.
-    if (const auto it = state.looks.find(m_hovered); it != state.looks.end() && it->second == "normal") {
+    if (const auto it = state.looks.find(m_hovered);
+        it != state.looks.end() && it->second == "normal") {
         const art::Element& e = s.element(m_hovered);
         const bool pressed = m_pressedOn == m_hovered;
         for (const art::Look& l : e.looks)

@@ -34,9 +34,9 @@ struct GameCounters {
     std::int64_t spins = 0;
     int rank = 7;
     std::int64_t screenChanges = 0;
-    std::int64_t clicks = 0;         // clicks that did something
-    std::int64_t refills = 0;        // refills collected
-    std::int64_t bonuses = 0;        // bonuses finished
+    std::int64_t clicks = 0;  // clicks that did something
+    std::int64_t refills = 0; // refills collected
+    std::int64_t bonuses = 0; // bonuses finished
     std::vector<std::int64_t> visits = std::vector<std::int64_t>(11, 0); // per screen id
 };
 

@@ -21,7 +21,8 @@ TEST(DemoReport, ReadsTheGameTitleAndNothingElse) {
         {"Demo Slots | screen 10 | coins 0 | bet 3000 | tokens 0 | spins 0",
          GameState{10, 0, 3000, 0, 0}},
         // Firefox appends its name after an em dash.
-        {"Demo Slots | screen 1 | coins 500 | bet 200 | tokens 0 | spins 3 \xe2\x80\x94 Mozilla Firefox",
+        {"Demo Slots | screen 1 | coins 500 | bet 200 | tokens 0 | spins 3 \xe2\x80\x94 Mozilla "
+         "Firefox",
          GameState{1, 500, 200, 0, 3}},
         {"Demo Slots | loading - Chromium", std::nullopt},
         {"Demo Slots | screen 7 | coins 9700 | bet 300 | tokens 2 - Chromium", std::nullopt},
@@ -180,7 +181,9 @@ TEST(DemoReport, SaysWhenAllTenScreensHadBeenSeen) {
               std::string::npos);
 }
 
-bool strayRed(Pixel p) { return pixelRed(p) > 200 && pixelGreen(p) < 60 && pixelBlue(p) < 60; }
+bool strayRed(Pixel p) {
+    return pixelRed(p) > 200 && pixelGreen(p) < 60 && pixelBlue(p) < 60;
+}
 
 TEST(DemoReport, TimelineShowsScreensAsBandsAndStrayClicksInRed) {
     RunRecord run = recordedRun(2);
@@ -192,8 +195,8 @@ TEST(DemoReport, TimelineShowsScreensAsBandsAndStrayClicksInRed) {
     // machine's long stretch is one colour, unlike the door's at the start.
     auto column = [&](double seconds) {
         const double left = 110, right = withStray.width() - 30;
-        return static_cast<int>(left + (seconds - run.monitorStart) /
-                                           (run.end - run.monitorStart) * (right - left));
+        return static_cast<int>(left + (seconds - run.monitorStart) / (run.end - run.monitorStart) *
+                                           (right - left));
     };
     const int bandY = 100;
     const Pixel door = withStray.pixel(column(8), bandY);

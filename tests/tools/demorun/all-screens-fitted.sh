@@ -9,7 +9,7 @@
 #
 #   tests/tools/demorun/all-screens-fitted.sh OUT_DIR   (the build folder from SPW_BUILD_DIR)
 set -uo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../../.."
 out=${1:?usage: all-screens-fitted.sh OUT_DIR}
 
 scripts/run --demo --browser chromium --window 860x600 --game 'refill=1&seed=588' \

@@ -3,10 +3,10 @@
 // under a memory limit (so that a huge allocation fails the case instead of passing slowly) and a
 // timeout (so that a blocked open fails the case instead of hanging the suite).
 
+#include "platform/BmpFile.h"
 #include "platform/Files.h"
 #include "tests/support/InspectTool.h"
 #include "tests/support/ScratchFolder.h"
-#include "platform/BmpFile.h"
 
 #include <gtest/gtest.h>
 

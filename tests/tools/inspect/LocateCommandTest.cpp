@@ -1,9 +1,9 @@
 // spinwright-inspect locate, run as a program on picture files.
 
+#include "platform/BmpFile.h"
 #include "tests/support/InspectTool.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ScratchFolder.h"
-#include "platform/BmpFile.h"
 
 #include <gtest/gtest.h>
 
