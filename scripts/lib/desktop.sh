@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the shell scripts that start a desktop of their own (scripts/with-desktop, the demo
 # run of scripts/run): Xvfb on a display number it picks itself, a window manager on it, and the
 # stop of both by process id. The functions set these variables:
