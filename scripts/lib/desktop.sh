@@ -1,0 +1,136 @@
+# shellcheck shell=bash
+# Sourced by the shell scripts that start a desktop of their own (scripts/with-desktop, the demo
+# run of scripts/run): Xvfb on a display number it picks itself, a window manager on it, and the
+# stop of both by process id. The functions set these variables:
+#
+#   desktop_display   ":N", also exported as DISPLAY once the server answers
+#   desktop_xvfb_pid  the server's process id
+#   desktop_wm_pid    the window manager's process id
+#   desktop_error     why the last start failed (the functions then return 1)
+#
+# and read desktop_detach: 1 starts the server in a session of its own (Ctrl+C in the terminal
+# then leaves it running until the script stops it) and stops it with its process group; 0 (the
+# default) keeps it in the caller's process group, so that it goes with the caller's group when
+# that is killed. The window manager always gets a session of its own and is stopped with its
+# whole process group, so that its helpers (xfwm4's session bus and xfconfd) go with it; it ends
+# by itself anyway when the server goes.
+#
+#   source "$root/scripts/lib/desktop.sh"
+#   trap 'desktop_stop' EXIT
+#   desktop_start_xvfb "$work" 1280x1024x24 || fail "$desktop_error"
+#   desktop_start_wm openbox "$work" || fail "$desktop_error"
+#
+# The scratch folder given to the starts gets the logs (xvfb.log, wm.log) and the window manager's
+# private HOME, XDG_CONFIG_HOME (config/) and ICEWM_PRIVCFG (icewm/), so that a user's own settings
+# stay out of the desktop.
+
+desktop_display=""
+desktop_xvfb_pid=""
+desktop_wm_pid=""
+desktop_error=""
+desktop_detach=${desktop_detach:-0}
+
+# The programs a desktop with the window manager NAME (openbox, fluxbox, icewm, xfwm4 or none)
+# needs, one a word.
+desktop_tools() {
+  echo Xvfb xprop
+  case $1 in
+    none) ;;
+    xfwm4) echo xfwm4 dbus-run-session ;;
+    *) echo "$1" ;;
+  esac
+}
+
+# The display numbers that look free at the moment, as N, from a random start; for a test that
+# wants a display where no server runs.
+desktop_free_displays() {
+  local start n offset
+  start=$((100 + RANDOM % 400))
+  for offset in $(seq 0 199); do
+    n=$((start + offset))
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || echo "$n"
+  done
+}
+
+# Starts Xvfb with the screen WxHxD and the further arguments for its command line, and waits up
+# to ten seconds until it answers. The server chooses a free display number itself and tells it
+# once it accepts clients, so that desktops started at the same time cannot take the same number.
+desktop_start_xvfb() { # scratch folder, screen, more arguments for Xvfb...
+  local dir=$1 screen=$2 _
+  shift 2
+  local launch=()
+  [[ $desktop_detach -eq 1 ]] && launch=(setsid)
+  rm -f "$dir/display"
+  "${launch[@]}" Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset +extension MIT-SHM \
+    "$@" 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+  desktop_xvfb_pid=$!
+  for _ in $(seq 100); do
+    [[ -s $dir/display ]] && break
+    kill -0 "$desktop_xvfb_pid" 2>/dev/null || { desktop_error="Xvfb ended at start"; return 1; }
+    sleep 0.1
+  done
+  [[ -s $dir/display ]] || { desktop_error="Xvfb did not come up within 10 seconds"; return 1; }
+  desktop_display=":$(tr -d '[:space:]' <"$dir/display")"
+  export DISPLAY=$desktop_display
+}
+
+# Whether a window manager has announced itself on the root window of $DISPLAY.
+desktop_wm_ready() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# Starts the window manager NAME (openbox, fluxbox, icewm or xfwm4) on $DISPLAY and waits up to
+# ten seconds until it manages the screen.
+desktop_start_wm() { # name, scratch folder
+  local name=$1 dir=$2 _
+  local command=()
+  case $name in
+    openbox) command=(openbox --sm-disable) ;;
+    fluxbox) command=(fluxbox) ;;
+    icewm) command=(icewm) ;;
+    # xfwm4 takes its settings from xfconfd, which a session bus of its own starts.
+    xfwm4) command=(dbus-run-session -- xfwm4 --sm-client-disable) ;;
+    *) desktop_error="no window manager called $name"; return 1 ;;
+  esac
+  # openbox and xfwm4 read $XDG_CONFIG_HOME, fluxbox makes ~/.fluxbox, icewm reads $ICEWM_PRIVCFG.
+  mkdir -p "$dir/home" "$dir/config" "$dir/icewm"
+  HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" ICEWM_PRIVCFG="$dir/icewm" \
+    setsid "${command[@]}" >"$dir/wm.log" 2>&1 &
+  desktop_wm_pid=$!
+  for _ in $(seq 100); do
+    kill -0 "$desktop_wm_pid" 2>/dev/null || { desktop_error="$name ended at start"; return 1; }
+    desktop_wm_ready && break
+    sleep 0.1
+  done
+  desktop_wm_ready || { desktop_error="$name did not come up within 10 seconds"; return 1; }
+  # A window manager announces itself before it has finished starting, and a window mapped in
+  # that moment can stay unmapped for good (openbox); give it a second.
+  sleep 1
+}
+
+# Stops a process this script started, by its id: TERM, up to five seconds to end, then KILL.
+# With group 1 the signals go to its whole process group (it must lead one, e.g. through setsid),
+# and whatever of the group outlived it is killed too.
+stop_by_pid() { # pid, group (1: the whole process group)
+  local pid=$1 group=$2 target=$1 _
+  [[ -n $pid ]] || return 0
+  [[ $group -eq 1 ]] && target=-$pid
+  if ! kill -0 "$pid" 2>/dev/null; then
+    [[ $group -eq 1 ]] && { kill -9 -- "$target" 2>/dev/null || true; }
+    return 0
+  fi
+  kill -TERM -- "$target" 2>/dev/null || true
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 -- "$target" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+# Stops the window manager and then the server, if they run.
+desktop_stop() {
+  stop_by_pid "$desktop_wm_pid" 1
+  stop_by_pid "$desktop_xvfb_pid" "$desktop_detach"
+  desktop_wm_pid="" desktop_xvfb_pid=""
+}
