@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -18,37 +19,133 @@ constexpr int MostHalvings = 2;
 // Places kept from a halved search for reading at full size.
 constexpr int CoarseKeep = 4;
 
-std::uint32_t rowDifference(const std::uint8_t* a, const std::uint8_t* b, int bytes) {
-    std::uint32_t sum = 0;
-    int i = 0;
+// A template as the differences read it: each row padded to whole 16-byte blocks, with a mask
+// that clears the picture's bytes under the padding.
+struct Pattern {
+    explicit Pattern(const Plane& tmpl)
+        : width(tmpl.width()), height(tmpl.height()), rowBytes((tmpl.width() * 4 + 15) / 16 * 16) {
+        bytes.assign(static_cast<std::size_t>(rowBytes) * height, 0);
+        mask.assign(static_cast<std::size_t>(rowBytes), 0);
+        for (int y = 0; y < height; ++y)
+            std::copy(tmpl.row(y), tmpl.row(y) + width * 4,
+                      bytes.begin() + static_cast<std::ptrdiff_t>(y) * rowBytes);
+        std::fill(mask.begin(), mask.begin() + width * 4, std::uint8_t{0xFF});
+    }
+    int width;
+    int height;
+    int rowBytes;
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> mask;
+};
+
+std::uint32_t rowDifference(const std::uint8_t* picture, const std::uint8_t* tmpl,
+                            const std::uint8_t* mask, int bytes) {
 #if defined(__SSE2__)
     __m128i total = _mm_setzero_si128();
-    for (; i + 16 <= bytes; i += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    for (int i = 0; i < bytes; i += 16) {
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+        const __m128i x =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(picture + i)), m);
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tmpl + i));
         total = _mm_add_epi64(total, _mm_sad_epu8(x, y));
     }
-    sum = static_cast<std::uint32_t>(_mm_cvtsi128_si32(total)) +
-          static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(total, 8)));
-#endif
-    for (; i < bytes; ++i)
-        sum += static_cast<std::uint32_t>(std::abs(int(a[i]) - int(b[i])));
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(total)) +
+           static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(total, 8)));
+#else
+    std::uint32_t sum = 0;
+    for (int i = 0; i < bytes; ++i)
+        sum += static_cast<std::uint32_t>(std::abs(int(picture[i] & mask[i]) - int(tmpl[i])));
     return sum;
+#endif
 }
 
 // The sum of absolute differences at one place, or a value above `limit` as soon as it passes it.
-std::uint64_t placeDifference(const Plane& picture, const Plane& tmpl, Point at,
+std::uint64_t placeDifference(const Plane& picture, const Pattern& tmpl, Point at,
                               std::uint64_t limit) {
     std::uint64_t sum = 0;
-    const int bytes = tmpl.width() * 4;
-    for (int y = 0; y < tmpl.height(); ++y) {
-        sum += rowDifference(picture.row(at.y + y) + static_cast<std::ptrdiff_t>(at.x) * 4,
-                             tmpl.row(y), bytes);
+    for (int y = 0; y < tmpl.height; ++y) {
+        const std::uint8_t* row = tmpl.bytes.data() + static_cast<std::ptrdiff_t>(y) * tmpl.rowBytes;
+        sum += rowDifference(picture.row(at.y + y) + static_cast<std::ptrdiff_t>(at.x) * 4, row,
+                             tmpl.mask.data(), tmpl.rowBytes);
         if (sum > limit)
             return sum;
     }
     return sum;
 }
+
+// The mean-colour bound of `count` places of one row, starting at (x, y): the sum over the
+// channels of |picture sum - template sum| over the template's rectangle, never more than the
+// place's sum of absolute differences.
+void rowBounds(const Plane& picture, Point from, int count, Size size,
+               const std::array<std::int32_t, 3>& tmplSums, std::uint32_t* out) {
+    std::fill(out, out + count, 0u);
+    for (int c = 0; c < 3; ++c) {
+        const std::int32_t* top = picture.sumRow(c, from.y) + from.x;
+        const std::int32_t* bottom = picture.sumRow(c, from.y + size.height) + from.x;
+        const std::int32_t t = tmplSums[static_cast<std::size_t>(c)];
+        const int w = size.width;
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i tv = _mm_set1_epi32(t);
+        for (; i + 4 <= count; i += 4) {
+            auto load = [](const std::int32_t* p) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            };
+            const __m128i box = _mm_sub_epi32(
+                _mm_sub_epi32(_mm_add_epi32(load(bottom + i + w), load(top + i)), load(bottom + i)),
+                load(top + i + w));
+            const __m128i d = _mm_sub_epi32(box, tv);
+            const __m128i sign = _mm_srai_epi32(d, 31);
+            const __m128i magnitude = _mm_sub_epi32(_mm_xor_si128(d, sign), sign);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_add_epi32(load(reinterpret_cast<const std::int32_t*>(out + i)),
+                                           magnitude));
+        }
+#endif
+        for (; i < count; ++i)
+            out[i] += static_cast<std::uint32_t>(
+                std::abs(bottom[i + w] - bottom[i] - top[i + w] + top[i] - t));
+    }
+}
+
+// The same bound over the template's four quarters, closer than the whole's: read only for the
+// places that the whole's bound lets through.
+class QuarterBound {
+public:
+    explicit QuarterBound(const Plane& tmpl)
+        : m_xs{0, tmpl.width() / 2, tmpl.width()}, m_ys{0, tmpl.height() / 2, tmpl.height()} {
+        for (int c = 0; c < 3; ++c)
+            for (int q = 0; q < 4; ++q)
+                m_tmpl[c][q] = corner(tmpl, c, {0, 0}, q % 2 + 1, q / 2 + 1) -
+                               corner(tmpl, c, {0, 0}, q % 2, q / 2 + 1) -
+                               corner(tmpl, c, {0, 0}, q % 2 + 1, q / 2) +
+                               corner(tmpl, c, {0, 0}, q % 2, q / 2);
+    }
+    std::uint32_t operator()(const Plane& picture, Point at) const {
+        std::uint32_t bound = 0;
+        for (int c = 0; c < 3; ++c) {
+            std::int32_t grid[3][3];
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i)
+                    grid[j][i] = corner(picture, c, at, i, j);
+            for (int q = 0; q < 4; ++q) {
+                const int i = q % 2, j = q / 2;
+                const std::int32_t box =
+                    grid[j + 1][i + 1] - grid[j + 1][i] - grid[j][i + 1] + grid[j][i];
+                bound += static_cast<std::uint32_t>(std::abs(box - m_tmpl[c][q]));
+            }
+        }
+        return bound;
+    }
+
+private:
+    std::int32_t corner(const Plane& plane, int c, Point at, int i, int j) const {
+        return plane.sumRow(c, at.y + m_ys[j])[at.x + m_xs[i]];
+    }
+    int m_xs[3];
+    int m_ys[3];
+    std::int32_t m_tmpl[3][4] = {};
+};
 
 void keepBest(std::vector<Match>& kept, Match candidate, int keep) {
     for (Match& m : kept) {
@@ -66,14 +163,6 @@ void keepBest(std::vector<Match>& kept, Match candidate, int keep) {
               [](const Match& a, const Match& b) { return a.difference < b.difference; });
     if (static_cast<int>(kept.size()) > keep)
         kept.pop_back();
-}
-
-std::uint32_t colourBound(const std::array<std::uint32_t, 3>& a,
-                          const std::array<std::uint32_t, 3>& b) {
-    std::uint32_t bound = 0;
-    for (int c = 0; c < 3; ++c)
-        bound += a[c] > b[c] ? a[c] - b[c] : b[c] - a[c];
-    return bound;
 }
 
 int halvingsFor(const Image& tmpl, const Pyramid& picture) {
@@ -101,7 +190,8 @@ double sampleAt(const Image& image, double x, double y, int shift) {
 } // namespace
 
 Plane::Plane(const Image& image) : m_width(image.width()), m_height(image.height()) {
-    m_bytes.resize(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 4);
+    // Slack after the last row: the differences read whole 16-byte blocks.
+    m_bytes.resize(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 4 + 16);
     for (int y = 0; y < m_height; ++y) {
         std::uint8_t* out = m_bytes.data() + static_cast<std::size_t>(y) * m_width * 4;
         for (int x = 0; x < m_width; ++x) {
@@ -116,36 +206,37 @@ Plane::Plane(const Image& image) : m_width(image.width()), m_height(image.height
 }
 
 void Plane::sumUp() {
-    const std::size_t stride = static_cast<std::size_t>(m_width + 1) * 3;
-    m_sums.assign(stride * static_cast<std::size_t>(m_height + 1), 0);
-    for (int y = 0; y < m_height; ++y) {
-        std::array<std::uint32_t, 3> rowSum{};
-        const std::uint8_t* in = row(y);
-        std::uint32_t* above = m_sums.data() + static_cast<std::size_t>(y) * stride;
-        std::uint32_t* out = above + stride;
-        for (int x = 0; x < m_width; ++x)
-            for (int c = 0; c < 3; ++c) {
-                rowSum[c] += in[x * 4 + c];
-                out[(x + 1) * 3 + c] = above[(x + 1) * 3 + c] + rowSum[c];
+    const std::size_t stride = static_cast<std::size_t>(m_width + 1);
+    for (auto& sums : m_sums)
+        sums.assign(stride * static_cast<std::size_t>(m_height + 1), 0);
+    for (int c = 0; c < 3; ++c)
+        for (int y = 0; y < m_height; ++y) {
+            std::int32_t rowSum = 0;
+            const std::uint8_t* in = row(y);
+            const std::int32_t* above = sumRow(c, y);
+            std::int32_t* out = m_sums[static_cast<std::size_t>(c)].data() + (y + 1) * stride;
+            for (int x = 0; x < m_width; ++x) {
+                rowSum += in[x * 4 + c];
+                out[x + 1] = above[x + 1] + rowSum;
             }
-    }
+        }
 }
 
-std::array<std::uint32_t, 3> Plane::sums(int x, int y, int w, int h) const {
-    const std::size_t stride = static_cast<std::size_t>(m_width + 1) * 3;
-    const std::uint32_t* top = m_sums.data() + static_cast<std::size_t>(y) * stride;
-    const std::uint32_t* bottom = top + static_cast<std::size_t>(h) * stride;
-    const std::size_t left = static_cast<std::size_t>(x) * 3, right = left + w * 3;
-    return {bottom[right] - bottom[left] - top[right] + top[left],
-            bottom[right + 1] - bottom[left + 1] - top[right + 1] + top[left + 1],
-            bottom[right + 2] - bottom[left + 2] - top[right + 2] + top[left + 2]};
+std::array<std::int32_t, 3> Plane::sums(int x, int y, int w, int h) const {
+    std::array<std::int32_t, 3> out{};
+    for (int c = 0; c < 3; ++c) {
+        const std::int32_t* top = sumRow(c, y);
+        const std::int32_t* bottom = sumRow(c, y + h);
+        out[static_cast<std::size_t>(c)] = bottom[x + w] - bottom[x] - top[x + w] + top[x];
+    }
+    return out;
 }
 
 Plane Plane::halved() const {
     Plane half;
     half.m_width = m_width / 2;
     half.m_height = m_height / 2;
-    half.m_bytes.resize(static_cast<std::size_t>(half.m_width) * half.m_height * 4);
+    half.m_bytes.resize(static_cast<std::size_t>(half.m_width) * half.m_height * 4 + 16);
     for (int y = 0; y < half.m_height; ++y) {
         const std::uint8_t* a = row(2 * y);
         const std::uint8_t* b = row(2 * y + 1);
@@ -170,7 +261,7 @@ Pyramid::Pyramid(const Image& picture) {
 }
 
 std::vector<Match> closestPlaces(const Plane& picture, const Plane& tmpl, const Rect& corners,
-                                 int keep) {
+                                 int keep, std::uint64_t limit) {
     const int w = tmpl.width(), h = tmpl.height();
     const Rect area{std::max(corners.left, 0), std::max(corners.top, 0),
                     std::min(corners.right, picture.width() - w),
@@ -178,38 +269,41 @@ std::vector<Match> closestPlaces(const Plane& picture, const Plane& tmpl, const 
     std::vector<Match> kept;
     if (w == 0 || h == 0 || area.left > area.right || area.top > area.bottom)
         return kept;
+    const Pattern pattern(tmpl);
+    const QuarterBound quarters(tmpl);
     const auto tmplSums = tmpl.sums(0, 0, w, h);
-    // The mean-colour bound of every place first, so that the most promising place sets the first
-    // limit and the scan skips everything that cannot beat it.
-    const int columns = area.right - area.left + 1;
-    std::vector<std::uint32_t> bounds(static_cast<std::size_t>(columns) *
-                                      (area.bottom - area.top + 1));
-    std::size_t lowest = 0;
-    for (int y = area.top, i = 0; y <= area.bottom; ++y)
-        for (int x = area.left; x <= area.right; ++x, ++i) {
-            bounds[i] = colourBound(picture.sums(x, y, w, h), tmplSums);
-            if (bounds[i] < bounds[lowest])
-                lowest = i;
-        }
-    const Point first{area.left + static_cast<int>(lowest % columns),
-                      area.top + static_cast<int>(lowest / columns)};
-    keepBest(kept, {first, placeDifference(picture, tmpl, first, UINT64_MAX)}, keep);
-    for (std::size_t i = 0; i < bounds.size(); ++i) {
-        const std::uint64_t limit = static_cast<int>(kept.size()) < keep
-                                        ? UINT64_MAX - 1
-                                        : kept.back().difference;
-        if (bounds[i] >= limit)
-            continue;
-        const Point at{area.left + static_cast<int>(i % columns),
-                       area.top + static_cast<int>(i / columns)};
-        const std::uint64_t difference = placeDifference(picture, tmpl, at, limit);
+    // The bound of every place first, so that the most promising place sets the first limit and
+    // the scan skips everything that cannot beat it. The buffer stays for the next search.
+    const int columns = area.right - area.left + 1, rows = area.bottom - area.top + 1;
+    thread_local std::vector<std::uint32_t> bounds;
+    bounds.resize(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+    for (int y = 0; y < rows; ++y)
+        rowBounds(picture, {area.left, area.top + y}, columns, {w, h}, tmplSums,
+                  bounds.data() + static_cast<std::size_t>(y) * columns);
+    const std::size_t lowest =
+        static_cast<std::size_t>(std::min_element(bounds.begin(), bounds.end()) - bounds.begin());
+    const Point seed{area.left + static_cast<int>(lowest % columns),
+                     area.top + static_cast<int>(lowest / columns)};
+    if (bounds[lowest] < limit) {
+        const std::uint64_t difference = placeDifference(picture, pattern, seed, limit);
         if (difference < limit)
-            keepBest(kept, {at, difference}, keep);
+            keepBest(kept, {seed, difference}, keep);
     }
+    const std::uint32_t* bound = bounds.data();
+    for (int y = area.top; y <= area.bottom; ++y)
+        for (int x = area.left; x <= area.right; ++x, ++bound) {
+            const std::uint64_t now =
+                static_cast<int>(kept.size()) < keep ? limit : kept.back().difference;
+            if (*bound >= now || quarters(picture, {x, y}) >= now)
+                continue;
+            const std::uint64_t difference = placeDifference(picture, pattern, {x, y}, now);
+            if (difference < now)
+                keepBest(kept, {{x, y}, difference}, keep);
+        }
     return kept;
 }
 
-Match closestMatch(const Pyramid& picture, const Image& tmpl) {
+Match closestMatch(const Pyramid& picture, const Image& tmpl, std::uint64_t limit) {
     const Plane& full = picture.levels.front();
     if (tmpl.empty() || tmpl.width() > full.width() || tmpl.height() > full.height())
         return {};
@@ -219,18 +313,28 @@ Match closestMatch(const Pyramid& picture, const Image& tmpl) {
         small = small.halved();
     const Plane& searched = picture.levels[static_cast<std::size_t>(level)];
     const Rect everywhere{0, 0, searched.width(), searched.height()};
-    if (level == 0)
-        return closestPlaces(full, small, everywhere, 1).front();
+    if (level == 0) {
+        const auto best = closestPlaces(full, small, everywhere, 1, limit);
+        return best.empty() ? Match{} : best.front();
+    }
+    // Averaging both pictures over blocks of 2^level x 2^level pixels divides the number of
+    // differences by 4^level and mostly brings them closer, so the limit shrinks with them; a
+    // place half a block off the blocks' grid is blurred differently, hence twice that.
     const Plane whole(tmpl);
     const int factor = 1 << level;
+    const std::uint64_t coarseLimit =
+        limit == UINT64_MAX ? limit : 2 * limit / static_cast<std::uint64_t>(factor * factor) + 1;
     Match best;
-    for (const Match& coarse : closestPlaces(searched, small, everywhere, CoarseKeep)) {
+    best.difference = limit;
+    for (const Match& coarse : closestPlaces(searched, small, everywhere, CoarseKeep, coarseLimit)) {
         const Rect around{coarse.topLeft.x * factor - factor, coarse.topLeft.y * factor - factor,
                           coarse.topLeft.x * factor + factor, coarse.topLeft.y * factor + factor};
-        for (const Match& fine : closestPlaces(full, whole, around, 1))
+        for (const Match& fine : closestPlaces(full, whole, around, 1, best.difference))
             if (fine.difference < best.difference)
                 best = fine;
     }
+    if (best.difference == limit)
+        return {};
     return best;
 }
 

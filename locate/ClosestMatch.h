@@ -28,7 +28,12 @@ public:
         return m_bytes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) * 4;
     }
     // The sums of blue, green and red over the w x h rectangle whose top-left pixel is (x, y).
-    std::array<std::uint32_t, 3> sums(int x, int y, int w, int h) const;
+    std::array<std::int32_t, 3> sums(int x, int y, int w, int h) const;
+    // The running sums of one channel: row y starts at y * (width + 1).
+    const std::int32_t* sumRow(int channel, int y) const {
+        return m_sums[static_cast<std::size_t>(channel)].data() +
+               static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width + 1);
+    }
     // Each pixel the mean of a 2 x 2 block (an odd last row or column is dropped).
     Plane halved() const;
 
@@ -38,8 +43,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::vector<std::uint8_t> m_bytes;
-    // (width + 1) x (height + 1) entries of three sums each.
-    std::vector<std::uint32_t> m_sums;
+    // For blue, green and red: (width + 1) x (height + 1) running sums.
+    std::array<std::vector<std::int32_t>, 3> m_sums;
 };
 
 // The picture halved up to twice: level 0 is the picture itself.
@@ -54,13 +59,14 @@ struct Match {
 };
 
 // The `keep` places (top-left corners within `corners`, inclusive, cut to where the template fits)
-// with the smallest sums of absolute differences, best first, no two within two pixels of each
-// other.
+// with the smallest sums of absolute differences below `limit`, best first, no two within two
+// pixels of each other.
 std::vector<Match> closestPlaces(const Plane& picture, const Plane& tmpl, const Rect& corners,
-                                 int keep);
+                                 int keep, std::uint64_t limit = UINT64_MAX);
 
-// The place of the whole picture where the template comes closest, read at full size.
-Match closestMatch(const Pyramid& picture, const Image& tmpl);
+// The place of the whole picture where the template comes closest, read at full size; a match
+// with no place (difference UINT64_MAX) when none comes below `limit`.
+Match closestMatch(const Pyramid& picture, const Image& tmpl, std::uint64_t limit = UINT64_MAX);
 
 // The picture resampled to the given size (bilinear, sampled at the pixel centres).
 Image resampled(const Image& image, int width, int height);

@@ -227,36 +227,51 @@ double contrast(const Image& tmpl) {
     return std::max(spread, LeastContrast * 3 * pixels);
 }
 
-// The closest any anchor comes at one size, relative to its contrast.
-double errorAtScale(const closest::Pyramid& pyramid, const std::vector<AnchorEntry>& order,
-                    int percent) {
-    double best = 1e9;
+// The anchor resampled to a size in percent.
+Image anchorAt(int id, int percent) {
+    const Image original = anchorImage(id);
+    if (original.empty() || percent == 100)
+        return original;
+    const auto side = [percent](int length) {
+        return std::max(3, static_cast<int>(std::lround(length * percent / 100.0)));
+    };
+    return closest::resampled(original, side(original.width()), side(original.height()));
+}
+
+// The closest any anchor comes at one size, relative to its contrast, when closer than `best`:
+// `best` is lowered to it. Places that cannot beat `best` are not read.
+bool closerAtScale(const closest::Pyramid& pyramid, const std::vector<AnchorEntry>& order,
+                   int percent, double& best) {
+    bool closer = false;
     for (const AnchorEntry& entry : order) {
-        const Image original = anchorImage(entry.bitmapId);
-        if (original.empty())
+        const Image tmpl = anchorAt(entry.bitmapId, percent);
+        if (tmpl.empty())
             continue;
-        const int w = std::max(3, static_cast<int>(std::lround(original.width() * percent / 100.0)));
-        const int h = std::max(3, static_cast<int>(std::lround(original.height() * percent / 100.0)));
-        const Image tmpl = percent == 100 ? original : closest::resampled(original, w, h);
-        const closest::Match m = closest::closestMatch(pyramid, tmpl);
-        if (m.difference != UINT64_MAX)
-            best = std::min(best, double(m.difference) / contrast(tmpl));
+        const double scale = contrast(tmpl);
+        const std::uint64_t limit =
+            best >= 1e9 ? UINT64_MAX : static_cast<std::uint64_t>(std::ceil(best * scale));
+        const closest::Match m = closest::closestMatch(pyramid, tmpl, limit);
+        if (m.difference != UINT64_MAX && double(m.difference) / scale < best) {
+            best = double(m.difference) / scale;
+            closer = true;
+        }
     }
-    return best;
+    return closer;
 }
 
 ScaleEstimate estimateScale(const closest::Pyramid& pyramid) {
     const std::vector<AnchorEntry> order = anchorOrder();
     ScaleEstimate estimate;
-    estimate.errorAtFullSize = errorAtScale(pyramid, order, 100);
-    estimate.relativeError = estimate.errorAtFullSize;
+    double best = 1e9;
+    closerAtScale(pyramid, order, 100, best);
+    estimate.errorAtFullSize = best;
     for (int percent : DiagnosisScales) {
-        const double error = errorAtScale(pyramid, order, percent);
-        if (error < estimate.relativeError) {
-            estimate.relativeError = error;
+        if (closerAtScale(pyramid, order, percent, best))
             estimate.percent = percent;
-        }
+        if (std::getenv("SPW_WHY_DEBUG"))
+            std::fprintf(stderr, "scale %d: best %.3f\n", percent, best);
     }
+    estimate.relativeError = best;
     return estimate;
 }
 
