@@ -119,20 +119,24 @@ int screenFound(const std::vector<AnchorCandidate>& anchors) {
 }
 
 // A closest place whose differences are one shift per channel: with the shift taken off, every
-// pixel is within the tolerance.
+// pixel is within the tolerance. The shift is each channel's median difference, which channels
+// clipped at 0 or 255 in part of the anchor do not pull off.
 bool colourShifted(const Image& picture, AnchorCandidate a, std::array<int, 3>& shift) {
     const Image tmpl = anchorImage(a.bitmapId);
     if (a.box.width() <= 0 || tmpl.empty())
         return false;
-    std::array<long, 3> sums{};
+    std::array<std::vector<int>, 3> differences;
     for (int y = 0; y < tmpl.height(); ++y)
         for (int x = 0; x < tmpl.width(); ++x)
             for (int c = 0; c < 3; ++c)
-                sums[c] += channel(picture.pixel(a.box.left + x, a.box.top + y), c) -
-                           channel(tmpl.pixel(x, y), c);
-    const double pixels = double(tmpl.width()) * tmpl.height();
-    for (int c = 0; c < 3; ++c)
-        shift[c] = static_cast<int>(std::lround(double(sums[c]) / pixels));
+                differences[static_cast<std::size_t>(c)].push_back(
+                    channel(picture.pixel(a.box.left + x, a.box.top + y), c) -
+                    channel(tmpl.pixel(x, y), c));
+    for (std::size_t c = 0; c < 3; ++c) {
+        auto& d = differences[c];
+        std::nth_element(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(d.size() / 2), d.end());
+        shift[c] = d[d.size() / 2];
+    }
     measure(picture, tmpl, a, shift);
     return a.pixelsOver == 0 && std::any_of(shift.begin(), shift.end(), [](int s) {
                return std::abs(s) >= SmallestNamedShift;
@@ -268,8 +272,6 @@ ScaleEstimate estimateScale(const closest::Pyramid& pyramid) {
     for (int percent : DiagnosisScales) {
         if (closerAtScale(pyramid, order, percent, best))
             estimate.percent = percent;
-        if (std::getenv("SPW_WHY_DEBUG"))
-            std::fprintf(stderr, "scale %d: best %.3f\n", percent, best);
     }
     estimate.relativeError = best;
     return estimate;
