@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 namespace spw::inspect {
 
@@ -82,6 +83,13 @@ int runWhy(const std::vector<std::string>& words) {
     const auto annotated = args.option("annotate");
     if (annotated && annotated->empty())
         throw UsageError("--annotate needs a file name");
+    // The folder of the annotated picture is looked at first, so that a wrong name costs no wait.
+    if (annotated) {
+        const std::filesystem::path folder = std::filesystem::path(*annotated).parent_path();
+        std::error_code error;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+            throw InputError(*annotated + ": no such folder");
+    }
 
     const Diagnosis d = DiagnoseGamePicture(picture);
     for (int screen : DiagnosisScreens) {
@@ -93,7 +101,11 @@ int runWhy(const std::vector<std::string>& words) {
     std::printf("%s\n", d.verdict.c_str());
     if (annotated) {
         Image out = picture.toTrueColour();
-        for (const AnchorCandidate& a : closestPerScreen(d))
+        // The anchor found is drawn last, over any other screen's box that overlaps it.
+        std::vector<AnchorCandidate> boxes = closestPerScreen(d);
+        std::stable_partition(boxes.begin(), boxes.end(),
+                              [](const AnchorCandidate& a) { return !a.found; });
+        for (const AnchorCandidate& a : boxes)
             annotate(out, a);
         savePng(out, *annotated);
     }
