@@ -26,10 +26,11 @@ struct Pattern {
         : width(tmpl.width()), height(tmpl.height()), rowBytes((tmpl.width() * 4 + 15) / 16 * 16) {
         bytes.assign(static_cast<std::size_t>(rowBytes) * height, 0);
         mask.assign(static_cast<std::size_t>(rowBytes), 0);
+        const std::ptrdiff_t used = static_cast<std::ptrdiff_t>(width) * 4;
         for (int y = 0; y < height; ++y)
-            std::copy(tmpl.row(y), tmpl.row(y) + width * 4,
+            std::copy(tmpl.row(y), tmpl.row(y) + used,
                       bytes.begin() + static_cast<std::ptrdiff_t>(y) * rowBytes);
-        std::fill(mask.begin(), mask.begin() + width * 4, std::uint8_t{0xFF});
+        std::fill(mask.begin(), mask.begin() + used, std::uint8_t{0xFF});
     }
     int width;
     int height;
@@ -64,7 +65,8 @@ std::uint64_t placeDifference(const Plane& picture, const Pattern& tmpl, Point a
                               std::uint64_t limit) {
     std::uint64_t sum = 0;
     for (int y = 0; y < tmpl.height; ++y) {
-        const std::uint8_t* row = tmpl.bytes.data() + static_cast<std::ptrdiff_t>(y) * tmpl.rowBytes;
+        const std::uint8_t* row =
+            tmpl.bytes.data() + static_cast<std::ptrdiff_t>(y) * tmpl.rowBytes;
         sum += rowDifference(picture.row(at.y + y) + static_cast<std::ptrdiff_t>(at.x) * 4, row,
                              tmpl.mask.data(), tmpl.rowBytes);
         if (sum > limit)
@@ -97,9 +99,9 @@ void rowBounds(const Plane& picture, Point from, int count, Size size,
             const __m128i d = _mm_sub_epi32(box, tv);
             const __m128i sign = _mm_srai_epi32(d, 31);
             const __m128i magnitude = _mm_sub_epi32(_mm_xor_si128(d, sign), sign);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                             _mm_add_epi32(load(reinterpret_cast<const std::int32_t*>(out + i)),
-                                           magnitude));
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(out + i),
+                _mm_add_epi32(load(reinterpret_cast<const std::int32_t*>(out + i)), magnitude));
         }
 #endif
         for (; i < count; ++i)
@@ -194,19 +196,19 @@ Plane::Plane(const Image& image) : m_width(image.width()), m_height(image.height
     m_bytes.resize(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 4 + 16);
     for (int y = 0; y < m_height; ++y) {
         std::uint8_t* out = m_bytes.data() + static_cast<std::size_t>(y) * m_width * 4;
-        for (int x = 0; x < m_width; ++x) {
+        for (int x = 0; x < m_width; ++x, out += 4) {
             const Pixel p = image.pixel(x, y);
-            out[x * 4] = static_cast<std::uint8_t>(p & 0xFFu);
-            out[x * 4 + 1] = static_cast<std::uint8_t>((p >> 8) & 0xFFu);
-            out[x * 4 + 2] = static_cast<std::uint8_t>((p >> 16) & 0xFFu);
-            out[x * 4 + 3] = 0;
+            out[0] = static_cast<std::uint8_t>(p & 0xFFu);
+            out[1] = static_cast<std::uint8_t>((p >> 8) & 0xFFu);
+            out[2] = static_cast<std::uint8_t>((p >> 16) & 0xFFu);
+            out[3] = 0;
         }
     }
     sumUp();
 }
 
 void Plane::sumUp() {
-    const std::size_t stride = static_cast<std::size_t>(m_width + 1);
+    const std::size_t stride = static_cast<std::size_t>(m_width) + 1;
     for (auto& sums : m_sums)
         sums.assign(stride * static_cast<std::size_t>(m_height + 1), 0);
     for (int c = 0; c < 3; ++c)
@@ -326,7 +328,8 @@ Match closestMatch(const Pyramid& picture, const Image& tmpl, std::uint64_t limi
         limit == UINT64_MAX ? limit : 2 * limit / static_cast<std::uint64_t>(factor * factor) + 1;
     Match best;
     best.difference = limit;
-    for (const Match& coarse : closestPlaces(searched, small, everywhere, CoarseKeep, coarseLimit)) {
+    for (const Match& coarse :
+         closestPlaces(searched, small, everywhere, CoarseKeep, coarseLimit)) {
         const Rect around{coarse.topLeft.x * factor - factor, coarse.topLeft.y * factor - factor,
                           coarse.topLeft.x * factor + factor, coarse.topLeft.y * factor + factor};
         for (const Match& fine : closestPlaces(full, whole, around, 1, best.difference))

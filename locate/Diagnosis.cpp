@@ -20,6 +20,9 @@ constexpr double SmallestVisibleShare = 0.5;
 constexpr int SmallestVisiblePixels = 60;
 // A colour shift names the channels that moved by at least this much.
 constexpr int SmallestNamedShift = 2;
+// With the shift taken off, a shifted anchor's place differs from it by at most this share of its
+// contrast.
+constexpr double MostShiftedError = 0.3;
 // The scale search names a size when its closest place is this much closer than at full size,
 // relative to the anchor's own contrast, and close in itself.
 constexpr double ScaleGain = 0.7;
@@ -38,6 +41,7 @@ struct AnchorEntry {
 
 std::vector<AnchorEntry> anchorOrder() {
     std::vector<AnchorEntry> order;
+    order.reserve(Screen8AnchorIds.size() + ScreenAnchors.size());
     for (int id : Screen8AnchorIds)
         order.push_back({id, Screen8Tolerance, 8});
     for (const ScreenAnchor& a : ScreenAnchors)
@@ -102,20 +106,36 @@ AnchorCandidate candidateFor(const Image& picture, const closest::Pyramid& pyram
 }
 
 // The screen the location takes: the first screen-8 anchor that matches decides screen 8 either
-// way; then the first of the others found.
+// way (turned down by the checks, the other anchors are tried); then the first of the others found.
 int screenFound(const std::vector<AnchorCandidate>& anchors) {
-    for (const AnchorCandidate& a : anchors)
-        if (a.screen == 8 && (a.found || a.checksFailed))
-            return a.found ? 8 : [&] {
-                for (const AnchorCandidate& b : anchors)
-                    if (b.screen != 8 && b.found)
-                        return b.screen;
-                return 0;
-            }();
-    for (const AnchorCandidate& a : anchors)
+    for (const AnchorCandidate& a : anchors) {
+        if (a.screen != 8 || !(a.found || a.checksFailed))
+            continue;
         if (a.found)
+            return 8;
+        break;
+    }
+    for (const AnchorCandidate& a : anchors)
+        if (a.screen != 8 && a.found)
             return a.screen;
     return 0;
+}
+
+// The sum of each channel's distance from its mean over the template, at least LeastContrast a
+// channel and pixel.
+double contrast(const Image& tmpl) {
+    std::array<double, 3> mean{};
+    const double pixels = double(tmpl.width()) * tmpl.height();
+    for (int y = 0; y < tmpl.height(); ++y)
+        for (int x = 0; x < tmpl.width(); ++x)
+            for (int c = 0; c < 3; ++c)
+                mean[c] += channel(tmpl.pixel(x, y), c) / pixels;
+    double spread = 0;
+    for (int y = 0; y < tmpl.height(); ++y)
+        for (int x = 0; x < tmpl.width(); ++x)
+            for (int c = 0; c < 3; ++c)
+                spread += std::abs(channel(tmpl.pixel(x, y), c) - mean[c]);
+    return std::max(spread, LeastContrast * 3 * pixels);
 }
 
 // A closest place whose differences are one shift per channel: with the shift taken off, every
@@ -137,6 +157,15 @@ bool colourShifted(const Image& picture, AnchorCandidate a, std::array<int, 3>& 
         std::nth_element(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(d.size() / 2), d.end());
         shift[c] = d[d.size() / 2];
     }
+    // With the shift taken off, the place must come close to the anchor in its detail too: a plain
+    // area is within a loose tolerance of a pale anchor but as far from it as the anchor's
+    // contrast.
+    long residual = 0;
+    for (std::size_t c = 0; c < 3; ++c)
+        for (int d : differences[c])
+            residual += std::abs(d - shift[c]);
+    if (double(residual) > MostShiftedError * contrast(tmpl))
+        return false;
     measure(picture, tmpl, a, shift);
     return a.pixelsOver == 0 && std::any_of(shift.begin(), shift.end(), [](int s) {
                return std::abs(s) >= SmallestNamedShift;
@@ -176,8 +205,10 @@ Rect shownPart(const Image& picture) {
 // is large enough to count.
 bool visiblePartMatches(const Image& picture, const Image& tmpl, const Rect& shown, Point at,
                         int tolerance) {
-    const int left = std::max(at.x, shown.left), right = std::min(at.x + tmpl.width() - 1, shown.right);
-    const int top = std::max(at.y, shown.top), bottom = std::min(at.y + tmpl.height() - 1, shown.bottom);
+    const int left = std::max(at.x, shown.left),
+              right = std::min(at.x + tmpl.width() - 1, shown.right);
+    const int top = std::max(at.y, shown.top),
+              bottom = std::min(at.y + tmpl.height() - 1, shown.bottom);
     const int visible = std::max(0, right - left + 1) * std::max(0, bottom - top + 1);
     if (visible < SmallestVisiblePixels ||
         visible < SmallestVisibleShare * tmpl.width() * tmpl.height())
@@ -202,8 +233,8 @@ bool cutMatch(const Image& picture, const std::vector<AnchorEntry>& order) {
         const int w = tmpl.width(), h = tmpl.height();
         for (int y = shown.top - h + 1; y <= shown.bottom; ++y)
             for (int x = shown.left - w + 1; x <= shown.right; ++x) {
-                const bool inside = x >= shown.left && y >= shown.top &&
-                                    x + w - 1 <= shown.right && y + h - 1 <= shown.bottom;
+                const bool inside = x >= shown.left && y >= shown.top && x + w - 1 <= shown.right &&
+                                    y + h - 1 <= shown.bottom;
                 if (inside) {
                     if (x + w - 1 < shown.right)
                         x = shown.right - w + 1;
@@ -216,24 +247,9 @@ bool cutMatch(const Image& picture, const std::vector<AnchorEntry>& order) {
     return false;
 }
 
-double contrast(const Image& tmpl) {
-    std::array<double, 3> mean{};
-    const double pixels = double(tmpl.width()) * tmpl.height();
-    for (int y = 0; y < tmpl.height(); ++y)
-        for (int x = 0; x < tmpl.width(); ++x)
-            for (int c = 0; c < 3; ++c)
-                mean[c] += channel(tmpl.pixel(x, y), c) / pixels;
-    double spread = 0;
-    for (int y = 0; y < tmpl.height(); ++y)
-        for (int x = 0; x < tmpl.width(); ++x)
-            for (int c = 0; c < 3; ++c)
-                spread += std::abs(channel(tmpl.pixel(x, y), c) - mean[c]);
-    return std::max(spread, LeastContrast * 3 * pixels);
-}
-
 // The anchor resampled to a size in percent.
 Image anchorAt(int id, int percent) {
-    const Image original = anchorImage(id);
+    Image original = anchorImage(id);
     if (original.empty() || percent == 100)
         return original;
     const auto side = [percent](int length) {
@@ -286,7 +302,8 @@ std::string shiftSentence(const std::array<int, 3>& shift) {
             continue;
         text += first ? "" : ", ";
         // A true minus sign, as in print.
-        text += (shift[c] > 0 ? "+" : "\u2212") + std::to_string(std::abs(shift[c])) + " " + names[c];
+        text +=
+            (shift[c] > 0 ? "+" : "\u2212") + std::to_string(std::abs(shift[c])) + " " + names[c];
         first = false;
     }
     return text + ": a colour profile or night light?";
@@ -356,8 +373,8 @@ Diagnosis DiagnoseGamePicture(const Image& input) {
     if (d.screen != 0) {
         for (const AnchorCandidate& a : d.anchors)
             if (a.found && a.screen == d.screen) {
-                d.verdict = "the game is here: screen " + std::to_string(d.screen) + " at " +
-                            at(a.box);
+                d.verdict =
+                    "the game is here: screen " + std::to_string(d.screen) + " at " + at(a.box);
                 break;
             }
         return d;
@@ -375,13 +392,15 @@ ScaleEstimate EstimatePageScale(const Image& picture) {
 
 std::string AnchorLine(const AnchorCandidate& a) {
     if (a.box.width() <= 0)
-        return "anchor " + std::to_string(a.bitmapId) + ": no such bitmap, or larger than the picture";
+        return "anchor " + std::to_string(a.bitmapId) +
+               ": no such bitmap, or larger than the picture";
     char line[200];
-    std::snprintf(line, sizeof line,
-                  "anchor %d (%d x %d) closest at %s: largest difference %d, tolerance %d, %d of %d "
-                  "pixels over",
-                  a.bitmapId, a.box.width(), a.box.height(), at(a.box).c_str(),
-                  a.largestDifference, a.tolerance, a.pixelsOver, a.pixels);
+    std::snprintf(
+        line, sizeof line,
+        "anchor %d (%d x %d) closest at %s: largest difference %d, tolerance %d, %d of %d "
+        "pixels over",
+        a.bitmapId, a.box.width(), a.box.height(), at(a.box).c_str(), a.largestDifference,
+        a.tolerance, a.pixelsOver, a.pixels);
     return line;
 }
 

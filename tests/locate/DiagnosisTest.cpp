@@ -46,8 +46,9 @@ TEST(DiagnosisTest, FindsEachScreenWhereTheLocationFindsIt) {
         const Diagnosis d = DiagnoseGamePicture(fixture(c.file));
         EXPECT_EQ(d.screen, c.screen) << c.file << "\n" << report(d);
         EXPECT_EQ(d.cause, NotFoundCause::None) << c.file;
-        const auto anchor = std::find_if(d.anchors.begin(), d.anchors.end(),
-                                         [&](const AnchorCandidate& a) { return a.bitmapId == c.anchorId; });
+        const auto anchor =
+            std::find_if(d.anchors.begin(), d.anchors.end(),
+                         [&](const AnchorCandidate& a) { return a.bitmapId == c.anchorId; });
         ASSERT_NE(anchor, d.anchors.end());
         EXPECT_TRUE(anchor->found) << c.file;
         EXPECT_EQ(anchor->pixelsOver, 0) << c.file;
@@ -117,10 +118,12 @@ TEST(DiagnosisTest, NamesAColourShift) {
         const char* verdict;
     };
     const Case cases[] = {
-        {"screens/screen1-welcome.png", {-30, 0, 12},
+        {"screens/screen1-welcome.png",
+         {-30, 0, 12},
          "the colours are shifted by \u221230 red, +12 blue: a colour profile or night light?"},
         // A night light: warmer, much less blue.
-        {"screens/screen7-refill.png", {8, -4, -40},
+        {"screens/screen7-refill.png",
+         {8, -4, -40},
          "the colours are shifted by +8 red, \u22124 green, \u221240 blue: a colour profile or "
          "night light?"},
     };
@@ -137,7 +140,8 @@ TEST(DiagnosisTest, NamesAColourShift) {
 Image blackened(const Image& picture, const Rect& inclusive) {
     Image out = picture.toTrueColour();
     for (int y = std::max(inclusive.top, 0); y <= std::min(inclusive.bottom, out.height() - 1); ++y)
-        for (int x = std::max(inclusive.left, 0); x <= std::min(inclusive.right, out.width() - 1); ++x)
+        for (int x = std::max(inclusive.left, 0); x <= std::min(inclusive.right, out.width() - 1);
+             ++x)
             out.setPixel(x, y, 0);
     return out;
 }

@@ -51,7 +51,8 @@ void annotate(Image& image, const AnchorCandidate& a) {
     const Rect strip{static_cast<int>(x) - 1, static_cast<int>(y) - 1,
                      std::min(image.width() - 1, static_cast<int>(x + width) + 1),
                      std::min(image.height() - 1, static_cast<int>(y + height) + 1)};
-    art::fillRect(image, {std::max(strip.left, 0), std::max(strip.top, 0), strip.right, strip.bottom},
+    art::fillRect(image,
+                  {std::max(strip.left, 0), std::max(strip.top, 0), strip.right, strip.bottom},
                   LabelBackground);
     art::fill(image, art::textShape(words, x, y, style), art::solid(colour));
 }
@@ -64,7 +65,8 @@ std::vector<AnchorCandidate> closestPerScreen(const Diagnosis& d) {
         for (const AnchorCandidate& a : d.anchors)
             if (a.screen == screen && a.box.width() > 0 &&
                 (best == nullptr || (a.found && !best->found) ||
-                 (a.found == best->found && a.pixelsOver * best->pixels < best->pixelsOver * a.pixels)))
+                 (a.found == best->found &&
+                  a.pixelsOver * best->pixels < best->pixelsOver * a.pixels)))
                 best = &a;
         if (best != nullptr)
             closest.push_back(*best);

@@ -47,8 +47,9 @@ TEST(WhyCommandTest, ReportsEveryScreenInOrderThenTheCause) {
     EXPECT_NE(outcome.output.find(", tolerance 35, "), std::string::npos);
     EXPECT_LT(outcome.output.find("  anchor 157 "), outcome.output.find("screen 7: not here"));
     ASSERT_FALSE(all.empty());
-    EXPECT_EQ(all.back(),
-              "the page seems drawn at 125 %: set the browser zoom and the display scaling to 100 %");
+    EXPECT_EQ(
+        all.back(),
+        "the page seems drawn at 125 %: set the browser zoom and the display scaling to 100 %");
 }
 
 TEST(WhyCommandTest, AnnotatedPictureBoxesEachScreensClosestPlace) {
@@ -96,9 +97,11 @@ TEST(WhyCommandTest, BadInputGivesOneReasonAndStatus2) {
         {"a missing file", {"why", (fs::path(scratch.path()) / "gone.png").string()}, "gone.png"},
         {"not a picture", {"why", text.string()}, "notes.png"},
         {"an unknown option", {"why", good, "--zoom", "2"}, "zoom"},
-        {"a missing bitmaps folder", {"why", good, "--bitmaps", (fs::path(scratch.path()) / "none").string()},
+        {"a missing bitmaps folder",
+         {"why", good, "--bitmaps", (fs::path(scratch.path()) / "none").string()},
          "none"},
-        {"an annotation nowhere", {"why", good, "--annotate", (fs::path(scratch.path()) / "no/dir/a.png").string()},
+        {"an annotation nowhere",
+         {"why", good, "--annotate", (fs::path(scratch.path()) / "no/dir/a.png").string()},
          "a.png"},
     };
     for (const Case& c : cases) {
@@ -106,8 +109,10 @@ TEST(WhyCommandTest, BadInputGivesOneReasonAndStatus2) {
         EXPECT_EQ(outcome.status, 2) << c.what << "\n" << outcome.output;
         const auto all = lines(outcome.output);
         ASSERT_FALSE(all.empty()) << c.what;
-        EXPECT_EQ(all.front().rfind("spinwright-inspect why: ", 0), 0u) << c.what << "\n" << outcome.output;
-        EXPECT_NE(all.front().find(c.reason), std::string::npos) << c.what << "\n" << outcome.output;
+        EXPECT_EQ(all.front().rfind("spinwright-inspect why: ", 0), 0u) << c.what << "\n"
+                                                                        << outcome.output;
+        EXPECT_NE(all.front().find(c.reason), std::string::npos) << c.what << "\n"
+                                                                 << outcome.output;
         EXPECT_EQ(outcome.output.find("anchor "), std::string::npos) << c.what;
     }
 }
