@@ -1,5 +1,6 @@
 // spinwright-inspect why, run as a user runs it on screenshots of the demo game.
 
+#include "platform/BmpFile.h"
 #include "tests/support/InspectTool.h"
 #include "tests/support/ScratchFolder.h"
 #include "tools/common/PngFile.h"
@@ -79,6 +80,22 @@ TEST(WhyCommandTest, AnnotatedPictureBoxesEachScreensClosestPlace) {
         for (int x = 168; x < 260; ++x)
             labelled += after.pixel(x, y) == green ? 1 : 0;
     EXPECT_GT(labelled, 20) << "no difference written beside the box";
+}
+
+// --bitmaps: the pictures in the folder answer for their ids, as in `locate`.
+TEST(WhyCommandTest, LooksForTheBitmapsOfAFolder) {
+    test::ScratchFolder scratch;
+    const fs::path folder = fs::path(scratch.path()) / "bitmaps";
+    fs::create_directories(folder);
+    // Screen 1's anchor (23 x 23) replaced by the machine's swirl and what surrounds it.
+    const std::string screenshot = fixture("screens/screen7-refill.png");
+    ASSERT_TRUE(writeBmpFile(readPngFile(screenshot).crop({143, 104, 165, 126}),
+                             (folder / "994.bmp").string()));
+    const auto outcome = runInspect({"why", screenshot, "--bitmaps", folder.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_NE(outcome.output.find("screen 1: found, anchor 994 at 154, 115"), std::string::npos)
+        << outcome.output;
+    EXPECT_EQ(lines(outcome.output).back(), "the game is here: screen 1 at 154, 115");
 }
 
 TEST(WhyCommandTest, BadInputGivesOneReasonAndStatus2) {
