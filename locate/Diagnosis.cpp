@@ -28,7 +28,7 @@ constexpr double MostShiftedError = 0.3;
 constexpr double ScaleGain = 0.7;
 constexpr double MostScaleError = 0.6;
 // Below this share of pixels over the tolerance, the closest candidate is something like the game.
-constexpr double NearShare = 0.25;
+constexpr double NearShare = 0.1;
 // A template's contrast is taken as at least this much per channel and pixel, so that a flat one
 // does not make every error look large.
 constexpr double LeastContrast = 6.0;

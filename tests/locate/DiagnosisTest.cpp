@@ -170,6 +170,33 @@ TEST(DiagnosisTest, NamesAGameCutByTheWindowOrTheScreen) {
     }
 }
 
+// A game drawn a little differently from the anchors (another theme, another version of the page):
+// some of the anchor's pixels changed, none of the causes above.
+TEST(DiagnosisTest, SaysTheGameLooksDifferentWhenAFewPixelsDiffer) {
+    Image welcome = fixture("screens/screen1-welcome.png").toTrueColour();
+    // Anchor 994 (23 x 23) centred at 244, 237: every 16th pixel of it brightened by 60.
+    for (int i = 0; i < 23 * 23; i += 16) {
+        const int x = 233 + i % 23, y = 226 + i / 23;
+        const Pixel p = welcome.pixel(x, y);
+        welcome.setPixel(x, y,
+                         makePixel(std::min(pixelRed(p) + 60, 255),
+                                   std::min(pixelGreen(p) + 60, 255),
+                                   std::min(pixelBlue(p) + 60, 255)));
+    }
+    const Diagnosis d = DiagnoseGamePicture(welcome);
+    EXPECT_EQ(d.screen, 0);
+    ASSERT_EQ(d.cause, NotFoundCause::Different) << report(d);
+    const AnchorCandidate& anchor = d.anchors[3];
+    ASSERT_EQ(anchor.bitmapId, 994);
+    EXPECT_EQ(anchor.box.left, 233);
+    EXPECT_EQ(anchor.box.top, 226);
+    EXPECT_GT(anchor.pixelsOver, 0);
+    EXPECT_LE(anchor.pixelsOver, 34);
+    EXPECT_EQ(d.verdict, "the game seems drawn differently: anchor 994 comes closest, with " +
+                             std::to_string(anchor.pixelsOver) +
+                             " of 529 pixels over its tolerance");
+}
+
 TEST(DiagnosisTest, SaysTheGameIsNotThereInAnotherPicture) {
     struct Case {
         const char* what;
