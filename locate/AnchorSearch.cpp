@@ -58,17 +58,30 @@ Rect SearchArea(int phase, const Rect& windowRect, Point anchorPoint) {
     }
 }
 
-bool PassesScreen8Checks(WindowId window, Point a) {
+// The checks, with `count` answering the pixels within a tolerance of a colour in a rectangle of
+// the grab.
+template <class Count> bool screen8Checks(Point a, Count count) {
     const Rect label{a.x + 35, a.y - 8, a.x + 140, a.y + 10};
-    const bool darkLabel =
-        CountColorOnScreen(window, LabelGrey, label, LabelTolerance) >= LabelMinPixels ||
-        CountColorOnScreen(window, LabelBlack, label, LabelTolerance) >= LabelMinPixels;
+    const bool darkLabel = count(LabelGrey, label, LabelTolerance) >= LabelMinPixels ||
+                           count(LabelBlack, label, LabelTolerance) >= LabelMinPixels;
     if (!darkLabel)
         return false;
     const Rect below{a.x + 20, a.y + 12, a.x + 30, a.y + 28};
     const Rect above{a.x + 20, a.y - 23, a.x + 30, a.y - 7};
-    return CountColorOnScreen(window, MarkOrange, below, MarkTolerance) >= MarkMinPixels ||
-           CountColorOnScreen(window, MarkOrange, above, MarkTolerance) >= MarkMinPixels;
+    return count(MarkOrange, below, MarkTolerance) >= MarkMinPixels ||
+           count(MarkOrange, above, MarkTolerance) >= MarkMinPixels;
+}
+
+bool PassesScreen8Checks(WindowId window, Point a) {
+    return screen8Checks(a, [window](Colour colour, const Rect& rect, int tolerance) {
+        return CountColorOnScreen(window, colour, rect, tolerance);
+    });
+}
+
+bool PassesScreen8Checks(const Image& grab, Point a) {
+    return screen8Checks(a, [&grab](Colour colour, const Rect& rect, int tolerance) {
+        return CountColorPixels(grab.crop(rect), colour, tolerance);
+    });
 }
 
 bool FindHomeIcon(WindowId window, int windowWidth, Point& where) {

@@ -4,6 +4,7 @@
 // icon near the right edge, and the anchors that give the game origin and the screen showing.
 
 #include "platform/Desktop.h"
+#include "platform/Image.h"
 
 #include <array>
 
@@ -57,6 +58,8 @@ constexpr int HomeIconMissPercent = 15;
 // Whether the grab around a screen-8 anchor candidate at (ax, ay) shows the dark label to its right
 // and the orange mark below or above it.
 bool PassesScreen8Checks(WindowId window, Point anchor);
+// The same checks on a picture of the window.
+bool PassesScreen8Checks(const Image& grab, Point anchor);
 
 // Looks for the home icon in the grab, in (W - 55, 70, W, 375) for a window W pixels wide; the
 // centre goes to `where` when found.
