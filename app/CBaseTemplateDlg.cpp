@@ -97,7 +97,8 @@ std::string CBaseTemplateDlg::settingsPath() const {
 void CBaseTemplateDlg::applyTemplatePack(bool tellUser) {
     const std::string folder =
         m_options.bitmapsFolder.empty() ? settings().templatePack : m_options.bitmapsFolder;
-    if (m_packFolder == folder)
+    // A pack refused before is checked again: its files may have been mended since.
+    if (m_packFolder == folder && (m_packTaken || folder.empty()))
         return;
     m_packFolder = folder;
     if (folder.empty()) {

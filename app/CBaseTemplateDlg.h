@@ -158,7 +158,7 @@ private:
     void onHintWaitTimer();
     bool cursorOverAutoPlayButton();
     std::string settingsPath() const;
-    // Takes up the template pack of the command line, else of the settings, when it is not the one
+    // Takes up the template pack of the command line, else of the settings, unless it is the one
     // taken up last. Says on stderr which files it took, or why it refused the pack; a refusal
     // leaves the compiled-in pictures in use and, with `tellUser`, shows in a message box too.
     void applyTemplatePack(bool tellUser);
