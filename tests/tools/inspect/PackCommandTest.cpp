@@ -3,6 +3,7 @@
 
 #include "platform/BmpFile.h"
 #include "resources/ResourceStore.h"
+#include "resources/TemplatePack.h"
 #include "tests/support/InspectTool.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ScratchFolder.h"
@@ -33,9 +34,18 @@ Image readPicture(const std::string& path) {
     return readBmpFile(path, error);
 }
 
-// An anchor cut near where the screen's game origin lies (a few pixels off, as a user would point)
-// is the compiled-in picture itself, and a step with the pack made of it reads the screen as the
-// step without it does.
+std::string sizeText(int id) {
+    const Size size = templateSize(id).value();
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+std::string pointText(Point p) {
+    return std::to_string(p.x) + "," + std::to_string(p.y);
+}
+
+// On every committed screenshot, the screen's anchor cut near where the game origin lies (a few
+// pixels off, as a user would point) is the compiled-in picture itself, and a step with the pack
+// made of it reads the screen exactly as the step without it does.
 TEST(PackCommand, CutNearTheAnchorGivesTheCompiledInPictureAndAPackThatReadsTheScreen) {
     struct Case {
         const char* screenshot;
@@ -43,8 +53,11 @@ TEST(PackCommand, CutNearTheAnchorGivesTheCompiledInPictureAndAPackThatReadsTheS
         Point origin;
     };
     const Case cases[] = {
-        {"screen1-welcome.png", 994, {244, 237}},
-        {"screen2-treasure.png", 220, {304, 112}},
+        {"screen9-door.png", 205, {364, 317}},   {"screen1-welcome.png", 994, {244, 237}},
+        {"screen7-refill.png", 157, {154, 115}}, {"screen7-freespins.png", 210, {154, 115}},
+        {"screen4-chests.png", 209, {94, 227}},  {"screen5-tickets.png", 184, {194, 337}},
+        {"screen6-gems.png", 182, {204, 257}},   {"screen2-treasure.png", 220, {304, 112}},
+        {"screen3-refill.png", 217, {204, 157}}, {"screen8-playagain.png", 998, {154, 115}},
         {"screen10-rank.png", 173, {444, 407}},
     };
     for (const Case& c : cases) {
@@ -53,38 +66,32 @@ TEST(PackCommand, CutNearTheAnchorGivesTheCompiledInPictureAndAPackThatReadsTheS
         ASSERT_FALSE(scratch.path().empty());
         const std::string shot = Screens + "/" + c.screenshot;
         const std::string pack = scratch.file("pack");
-        const std::string near =
-            std::to_string(c.origin.x - 6) + "," + std::to_string(c.origin.y + 4);
         const Outcome cut =
-            runInspect({"cut", shot, "--id", std::to_string(c.id), "--near", near, "--out", pack});
+            runInspect({"cut", shot, "--id", std::to_string(c.id), "--near",
+                        pointText({c.origin.x - 6, c.origin.y + 4}), "--out", pack});
         ASSERT_EQ(cut.status, 0) << cut.output;
         const std::string file = pack + "/" + std::to_string(c.id) + ".bmp";
-        EXPECT_EQ(cut.output, "cut " + file + ": " +
-                                  (c.id == 173   ? "12x27"
-                                   : c.id == 994 ? "23x23"
-                                                 : "19x19") +
-                                  " centred at " + std::to_string(c.origin.x) + "," +
-                                  std::to_string(c.origin.y) + "\nbest match of the current " +
+        EXPECT_EQ(cut.output, "cut " + file + ": " + sizeText(c.id) + " centred at " +
+                                  pointText(c.origin) + "\nbest match of the current " +
                                   std::to_string(c.id) + " within 25 pixels: centred at " +
-                                  std::to_string(c.origin.x) + "," + std::to_string(c.origin.y) +
-                                  ", largest difference 0\n");
+                                  pointText(c.origin) + ", largest difference 0\n");
         const Image* compiled = ResourceStore::bitmap(c.id);
         ASSERT_NE(compiled, nullptr);
         EXPECT_TRUE(readPicture(file) == *compiled);
 
         const Outcome check = runInspect({"pack", "check", pack});
         EXPECT_EQ(check.status, 0) << check.output;
-        EXPECT_EQ(check.output, std::to_string(c.id) + ".bmp: taken (" +
-                                    (c.id == 173   ? "12x27"
-                                     : c.id == 994 ? "23x23"
-                                                   : "19x19") +
+        EXPECT_EQ(check.output, std::to_string(c.id) + ".bmp: taken (" + sizeText(c.id) +
                                     ")\npack " + pack +
                                     " taken: 1 picture replaces the compiled-in ones\n");
 
         const Outcome plain = runInspect({"step", shot});
         const Outcome packed = runInspect({"step", shot, "--bitmaps", pack});
         ASSERT_EQ(packed.status, 0) << packed.output;
-        EXPECT_NE(plain.output.find("screen "), std::string::npos) << plain.output;
+        EXPECT_NE(plain.output.find("origin " + std::to_string(c.origin.x) + " " +
+                                    std::to_string(c.origin.y)),
+                  std::string::npos)
+            << plain.output;
         EXPECT_EQ(packed.output, plain.output);
     }
 }
