@@ -6,8 +6,11 @@
 
 namespace spw {
 
-bool CBaseTemplateApp::InitInstance(TerminationSignals* termination) {
-    CBaseTemplateDlg window(std::make_unique<LivePlayCore>());
+bool CBaseTemplateApp::InitInstance(TerminationSignals* termination,
+                                    const std::string& bitmapsFolder) {
+    MainWindowOptions options;
+    options.bitmapsFolder = bitmapsFolder;
+    CBaseTemplateDlg window(std::make_unique<LivePlayCore>(), nullptr, std::move(options));
     if (termination)
         termination->setHandler([&window](int) { window.endOnRequest(); });
     window.DoModal();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace spw {
 
 class TerminationSignals;
@@ -8,8 +10,10 @@ class TerminationSignals;
 class CBaseTemplateApp {
 public:
     // Makes the main window over the live game and runs it; a termination signal ends it as
-    // closing it would. Answers false: nothing runs after the window.
-    bool InitInstance(TerminationSignals* termination = nullptr);
+    // closing it would. `bitmapsFolder` is the template pack of the command line, if any. Answers
+    // false: nothing runs after the window.
+    bool InitInstance(TerminationSignals* termination = nullptr,
+                      const std::string& bitmapsFolder = {});
 };
 
 } // namespace spw

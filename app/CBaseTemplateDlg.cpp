@@ -7,6 +7,8 @@
 #include "platform/Desktop.h"
 #include "platform/Files.h"
 #include "play/MouseInput.h"
+#include "resources/ResourceStore.h"
+#include "resources/TemplatePack.h"
 #include "settings/Config.h"
 #include "settings/Settings.h"
 #include "skin/QtImage.h"
@@ -16,9 +18,12 @@
 #include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+
+#include <cstdio>
 
 namespace spw {
 
@@ -89,11 +94,38 @@ std::string CBaseTemplateDlg::settingsPath() const {
     return m_options.settingsPath.empty() ? settingsFilePath() : m_options.settingsPath;
 }
 
+void CBaseTemplateDlg::applyTemplatePack(bool tellUser) {
+    const std::string folder =
+        m_options.bitmapsFolder.empty() ? settings().templatePack : m_options.bitmapsFolder;
+    // A pack refused before is checked again: its files may have been mended since.
+    if (m_packFolder == folder && (m_packTaken || folder.empty()))
+        return;
+    m_packFolder = folder;
+    if (folder.empty()) {
+        if (m_packTaken)
+            ResourceStore::clearRegistered();
+        m_packTaken = false;
+        return;
+    }
+    if (m_packTaken)
+        ResourceStore::clearRegistered();
+    const PackReport report = useTemplatePack(folder);
+    m_packTaken = report.accepted();
+    std::string text;
+    for (const std::string& line : report.lines()) {
+        std::fprintf(stderr, "spinwright: %s\n", line.c_str());
+        text += line + "\n";
+    }
+    if (!m_packTaken && tellUser)
+        QMessageBox::warning(this, QStringLiteral("Spinwright"), QString::fromStdString(text));
+}
+
 void CBaseTemplateDlg::OnInitDialog() {
     CSkinDialog::OnInitDialog();
     setWindowIcon(m_icon);
     seedRandom(static_cast<std::uint32_t>(desktop().calendarTime()));
     loadSettings(CConfig(settingsPath()));
+    applyTemplatePack(false);
     applyAlwaysOnTop();
     playStartupSound();
     m_clockEnabled = false;

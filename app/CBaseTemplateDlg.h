@@ -47,6 +47,8 @@ struct MainWindowOptions {
     int dpi = 0;
     // Whether to use the desktop's notification area when it has one.
     bool useTray = true;
+    // The template pack given on the command line (--bitmaps), used in place of the settings' one.
+    std::string bitmapsFolder;
 };
 
 // The outer size of the window on a screen of more than 96 dots per inch, from the skin's size;
@@ -156,8 +158,15 @@ private:
     void onHintWaitTimer();
     bool cursorOverAutoPlayButton();
     std::string settingsPath() const;
+    // Takes up the template pack of the command line, else of the settings, unless it is the one
+    // taken up last. Says on stderr which files it took, or why it refused the pack; a refusal
+    // leaves the compiled-in pictures in use and, with `tellUser`, shows in a message box too.
+    void applyTemplatePack(bool tellUser);
 
     MainWindowOptions m_options;
+    // The pack folder last taken up ("" for the compiled-in pictures) and whether it was taken.
+    std::optional<std::string> m_packFolder;
+    bool m_packTaken = false;
     // Declared in this order so that the display panel goes first, then the game screen object
     // (which writes the rank picture back), then the engine.
     std::unique_ptr<PlayCore> m_game;

@@ -15,8 +15,37 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
+
+namespace {
+
+// The folder after --bitmaps (or in --bitmaps=FOLDER); empty when the option is not given. False
+// when it is given without a folder.
+bool bitmapsOption(int argc, char** argv, std::string& folder) {
+    constexpr std::string_view Option = "--bitmaps";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == Option) {
+            if (i + 1 >= argc || *argv[i + 1] == '\0')
+                return false;
+            folder = argv[i + 1];
+        } else if (word.starts_with(std::string(Option) + "=")) {
+            folder = std::string(word.substr(Option.size() + 1));
+            if (folder.empty())
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    std::string bitmapsFolder;
+    if (!bitmapsOption(argc, argv, bitmapsFolder)) {
+        std::fputs("spinwright: --bitmaps needs the folder of a template pack\n", stderr);
+        return 2;
+    }
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') {
         std::fputs("spinwright: no desktop to run on: DISPLAY is not set. Spinwright needs an X11 "
@@ -53,7 +82,8 @@ int main(int argc, char** argv) {
     spw::setWindowClassSetter(spw::setX11WindowClass);
 
     spw::CBaseTemplateApp application;
-    application.InitInstance(terminationSignals.installed() ? &terminationSignals : nullptr);
+    application.InitInstance(terminationSignals.installed() ? &terminationSignals : nullptr,
+                             bitmapsFolder);
 
     // Nothing the program pressed stays held after it.
     x11->releaseHeldInput();

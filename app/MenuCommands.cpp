@@ -51,6 +51,7 @@ void CBaseTemplateDlg::onOptions() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     loadSettings(CConfig(settingsPath()));
+    applyTemplatePack(true);
     applyAlwaysOnTop();
 }
 

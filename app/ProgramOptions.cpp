@@ -51,6 +51,16 @@ std::function<QString(QWidget*)>& soundFileChooser() {
     return chooser;
 }
 
+std::function<QString(QWidget*)>& packFolderChooser() {
+    static std::function<QString(QWidget*)> chooser;
+    return chooser;
+}
+
+QString systemPackFolderDialog(QWidget* parent, const QString& current) {
+    return QFileDialog::getExistingDirectory(parent, QStringLiteral("Choose a template pack"),
+                                             current);
+}
+
 QString systemSoundFileDialog(QWidget* parent) {
     QFileDialog dialog(parent);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -89,6 +99,10 @@ void CProgramOptions::setSoundFileChooser(std::function<QString(QWidget* parent)
     soundFileChooser() = std::move(chooser);
 }
 
+void CProgramOptions::setPackFolderChooser(std::function<QString(QWidget* parent)> chooser) {
+    packFolderChooser() = std::move(chooser);
+}
+
 CProgramOptions::CProgramOptions(QWidget* parent, std::string settingsPath)
     : QDialog(parent), m_settingsPath(std::move(settingsPath)) {
     setWindowTitle(QStringLiteral("Program options"));
@@ -108,6 +122,7 @@ CProgramOptions::CProgramOptions(QWidget* parent, std::string settingsPath)
     m_speedSlider->setPageStep(1);
     m_playButton->setIcon(QIcon(iconPixmap(PlayIcon)));
     m_browseButton->setIcon(QIcon(iconPixmap(BrowseIcon)));
+    m_packBrowseButton->setIcon(QIcon(iconPixmap(BrowseIcon)));
     loadControls();
 
     connect(m_default, &QPushButton::clicked, this, [this] { onDefault(); });
@@ -115,6 +130,7 @@ CProgramOptions::CProgramOptions(QWidget* parent, std::string settingsPath)
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_playButton, &QPushButton::clicked, this, [this] { onPlaySound(); });
     connect(m_browseButton, &QPushButton::clicked, this, [this] { onBrowse(); });
+    connect(m_packBrowseButton, &QPushButton::clicked, this, [this] { onBrowsePack(); });
     connect(m_playSound, &QCheckBox::clicked, this, [this] { onSoundToggle(); });
     connect(m_alwaysPlayAgain, &QCheckBox::clicked, this, [this] { onPlayAgainToggle(); });
     connect(m_playTimeList, &QComboBox::activated, this, [this] { onPlayTimeChange(); });
@@ -146,17 +162,25 @@ void CProgramOptions::nameControls() {
     m_ok->setObjectName(QStringLiteral("okButton"));
     m_default->setObjectName(QStringLiteral("defaultButton"));
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_packFolder->setObjectName(QStringLiteral("templatePackField"));
+    m_packBrowseButton->setObjectName(QStringLiteral("templatePackBrowseButton"));
 }
 
 void CProgramOptions::build() {
-    setFixedSize(dialogUnitsX(214), dialogUnitsY(254));
+    setFixedSize(dialogUnitsX(214), dialogUnitsY(286));
     // The controls are made in the template's order, which is also the order of the Tab key.
     buildUpperGroups();
     buildLowerGroups();
-    m_ok = place(new QPushButton(QStringLiteral("OK"), this), 23, 228, 50, 14);
+    // The template pack: a folder of pictures that replace the compiled-in ones; empty for none.
+    place(new QGroupBox(QStringLiteral("Template pack"), this), 7, 226, 198, 28);
+    m_packFolder = place(new QLineEdit(this), 17, 237, 160, 12);
+    m_packFolder->setPlaceholderText(QStringLiteral("none: the built-in pictures"));
+    m_packBrowseButton = place(new QPushButton(this), 182, 237, 15, 13);
+    m_packBrowseButton->setToolTip(QStringLiteral("Choose the folder of a template pack"));
+    m_ok = place(new QPushButton(QStringLiteral("OK"), this), 23, 262, 50, 14);
     m_ok->setDefault(true);
-    m_default = place(new QPushButton(QStringLiteral("Default"), this), 83, 228, 50, 14);
-    m_cancel = place(new QPushButton(QStringLiteral("Cancel"), this), 143, 228, 50, 14);
+    m_default = place(new QPushButton(QStringLiteral("Default"), this), 83, 262, 50, 14);
+    m_cancel = place(new QPushButton(QStringLiteral("Cancel"), this), 143, 262, 50, 14);
 }
 
 // General, Auto play, Sound and the hidden reserve choice.
@@ -241,6 +265,7 @@ void CProgramOptions::loadControls() {
     setList(m_playTimeList, values.playTime);
     m_playSound->setChecked(values.playSoundOnStart);
     m_soundFile->setText(QString::fromStdString(values.soundFile));
+    m_packFolder->setText(QString::fromStdString(values.templatePack));
     setList(m_rankList, values.stockpileRank);
     m_stockpile->setChecked(values.stockpileMode);
     m_refill->setChecked(values.refillBucket);
@@ -303,6 +328,13 @@ void CProgramOptions::onBrowse() {
         m_soundFile->setText(chosen);
 }
 
+void CProgramOptions::onBrowsePack() {
+    const QString chosen = packFolderChooser() ? packFolderChooser()(this)
+                                               : systemPackFolderDialog(this, m_packFolder->text());
+    if (!chosen.isEmpty())
+        m_packFolder->setText(chosen);
+}
+
 void CProgramOptions::onDefault() {
     m_alwaysHint->setChecked(true);
     m_minimizeToTray->setChecked(false);
@@ -312,6 +344,7 @@ void CProgramOptions::onDefault() {
     m_playSound->setChecked(false);
     m_soundFile->setText(
         QString::fromUtf8(DefaultSoundFile.data(), static_cast<int>(DefaultSoundFile.size())));
+    m_packFolder->clear();
     m_rankList->setCurrentIndex(0);
     {
         const QSignalBlocker quiet(m_speedSlider);
@@ -339,6 +372,7 @@ Settings CProgramOptions::valuesFromControls() const {
     values.playTime = selected(m_playTimeList, values.playTime);
     values.playSoundOnStart = m_playSound->isChecked();
     values.soundFile = m_soundFile->text().toStdString();
+    values.templatePack = m_packFolder->text().toStdString();
     values.stockpileRank = selected(m_rankList, values.stockpileRank);
     values.stockpileMode = m_stockpile->isChecked();
     values.refillBucket = m_refill->isChecked();

@@ -37,6 +37,8 @@ public:
     void onOK();
     void onPlaySound();
     void onBrowse();
+    // The folder chooser of the template pack: the chosen folder goes into the field as it is.
+    void onBrowsePack();
     void onSoundToggle();
     void onPlayAgainToggle();
     void onPlayTimeChange();
@@ -50,6 +52,8 @@ public:
     // Replaces the file-open dialog of the browse button (tests answer with a path, or an empty
     // text for a cancelled dialog); an empty function puts the system's dialog back.
     static void setSoundFileChooser(std::function<QString(QWidget* parent)> chooser);
+    // The same for the template pack's folder chooser.
+    static void setPackFolderChooser(std::function<QString(QWidget* parent)> chooser);
 
 private:
     void build();
@@ -76,6 +80,8 @@ private:
     QCheckBox* m_refill = nullptr;
     QCheckBox* m_stockpile = nullptr;
     QComboBox* m_rankList = nullptr;
+    QLineEdit* m_packFolder = nullptr;
+    QPushButton* m_packBrowseButton = nullptr;
 
     QGroupBox* m_speedGroup = nullptr;
     QRadioButton* m_useAll = nullptr;

@@ -45,8 +45,8 @@ struct Key {
     bool saved = true;
 };
 
-const std::array<Key, 16>& keys() {
-    static const std::array<Key, 16> table{{
+const std::array<Key, 17>& keys() {
+    static const std::array<Key, 17> table{{
         {"SPEED", "PlaySpeed:", &Settings::playSpeed, 10, {}, Range{1, 10, 10}},
         {"GENERAL", "AlwaysHint:", &Settings::alwaysHint, 1},
         {"GENERAL", "MinimizeToTray:", &Settings::minimizeToTray, 0},
@@ -63,6 +63,7 @@ const std::array<Key, 16>& keys() {
         {"GAME", "useall", &Settings::useAll, 1},
         {"GAME", "lines", &Settings::lines, 0, {}, Range{0, 4, 0}},
         {"GAME", "betper", &Settings::betPer, 0, {}, Range{0, 12, 0}},
+        {"GENERAL", "TemplatePack:", &Settings::templatePack, 0, ""},
     }};
     return table;
 }

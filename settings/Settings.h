@@ -36,6 +36,8 @@ struct Settings {
     bool useAll = false;
     int lines = 0;  // screen 4's choice: 0 random, 1-4 the first to fourth from the left
     int betPer = 0; // 0 the current bet, 1-11 a fixed level, 12 a random level
+    // The folder of a template pack that replaces the compiled-in pictures; empty for none.
+    std::string templatePack;
 
     bool operator==(const Settings&) const = default;
 };

@@ -32,6 +32,7 @@ protected:
     void TearDown() override {
         setSoundPlayer({});
         CProgramOptions::setSoundFileChooser({});
+        CProgramOptions::setPackFolderChooser({});
         setDesktop(nullptr);
     }
     std::string path() const { return folder.file("Corvell.ini"); }
@@ -116,6 +117,31 @@ TEST_F(ProgramOptionsTest, BrowseTakesTheChosenPathAndACancelKeepsTheText) {
     CProgramOptions::setSoundFileChooser([](QWidget*) { return QString("/home/u/bell.wav"); });
     dialog->onBrowse();
     EXPECT_EQ(dialog->findChild<QLineEdit*>("soundFileField")->text(), "/home/u/bell.wav");
+}
+
+// The template pack's folder: shown from the settings, chosen with the folder chooser (a cancelled
+// choice keeps the text), saved by OK as "TemplatePack:", and cleared by Default.
+TEST_F(ProgramOptionsTest, TheTemplatePackIsAFolderChoiceSavedWithTheSettings) {
+    ScratchFolder::write(path(), "[GENERAL]\nTemplatePack:=/home/u/packs/dusk\n");
+    auto dialog = openDialog();
+    auto* field = dialog->findChild<QLineEdit*>("templatePackField");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), "/home/u/packs/dusk");
+    CProgramOptions::setPackFolderChooser([](QWidget*) { return QString(); });
+    QTest::mouseClick(dialog->findChild<QPushButton*>("templatePackBrowseButton"), Qt::LeftButton);
+    EXPECT_EQ(field->text(), "/home/u/packs/dusk");
+    CProgramOptions::setPackFolderChooser([](QWidget*) { return QString("/home/u/packs/night"); });
+    QTest::mouseClick(dialog->findChild<QPushButton*>("templatePackBrowseButton"), Qt::LeftButton);
+    EXPECT_EQ(field->text(), "/home/u/packs/night");
+    QTest::mouseClick(dialog->findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(CConfig(path()).getString("GENERAL", "TemplatePack:", ""), "/home/u/packs/night");
+
+    auto again = openDialog();
+    EXPECT_EQ(again->findChild<QLineEdit*>("templatePackField")->text(), "/home/u/packs/night");
+    again->onDefault();
+    EXPECT_EQ(again->findChild<QLineEdit*>("templatePackField")->text(), "");
+    EXPECT_EQ(again->valuesFromControls().templatePack, "");
 }
 
 TEST_F(ProgramOptionsTest, DefaultThenCancelChangesNothing) {

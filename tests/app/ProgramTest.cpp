@@ -9,6 +9,7 @@
 
 #include "platform/BmpFile.h"
 #include "platform/x11/X11Desktop.h"
+#include "resources/ResourceStore.h"
 #include "skin/DialogUnits.h"
 #include "tests/platform/x11/DesktopUnderTest.h"
 #include "tests/platform/x11/TestClient.h"
@@ -78,7 +79,7 @@ public:
     std::string file(const std::string& name) const { return m_folder + "/" + name; }
     void writeSettings(const std::string& text) { std::ofstream(file("Corvell.ini")) << text; }
 
-    bool start(const std::string& display = {}) {
+    bool start(const std::string& display = {}, const std::vector<std::string>& arguments = {}) {
         std::error_code error;
         fs::copy_file(SPW_PROGRAM, file("spinwright"), fs::copy_options::overwrite_existing, error);
         if (error)
@@ -87,7 +88,9 @@ public:
             {"XDG_CONFIG_HOME", file("config")}};
         if (!display.empty())
             environment.emplace_back("DISPLAY", display);
-        m_process = ChildProcess::start({file("spinwright")}, file("output.log"), environment);
+        std::vector<std::string> words = {file("spinwright")};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        m_process = ChildProcess::start(words, file("output.log"), environment);
         return m_process.started();
     }
     pid_t pid() const { return m_process.pid(); }
@@ -403,6 +406,71 @@ TEST_F(ProgramTest, AStartUpSoundOverItsBudgetIsNotLoaded) {
     EXPECT_LT(resident, 300'000) << program.output();
     closeThroughWindowManager(window);
     EXPECT_TRUE(endedCleanly(program.waitForEnd(10s), program.output()));
+}
+
+// A template pack is checked before use: one with a bad file, on the command line or in the
+// settings, is refused with that file's reason and the program runs on with its compiled-in
+// pictures; a good one is taken. The command line's pack goes before the settings' one.
+TEST_F(ProgramTest, ATemplatePackIsTakenOnlyWhenEveryFileIsGood) {
+    ScratchFolder packs;
+    ASSERT_FALSE(packs.path().empty());
+    const std::string good = packs.file("good"), bad = packs.file("bad");
+    fs::create_directories(good);
+    fs::create_directories(bad);
+    ASSERT_TRUE(writeBmpFile(*ResourceStore::bitmap(220), good + "/220.bmp"));
+    ASSERT_TRUE(writeBmpFile(*ResourceStore::bitmap(220), bad + "/220.bmp"));
+    ASSERT_TRUE(writeBmpFile(Image::trueColour(24, 23, 0x808080), bad + "/994.bmp"));
+    const std::string refused = "spinwright: 994.bmp: refused: the picture is 24x23; the program "
+                                "expects 23x23 for 994\n";
+    const std::string refusedVerdict =
+        "spinwright: pack " + bad +
+        " refused: 1 of 2 files failed; the compiled-in pictures are kept\n";
+    const std::string taken = "spinwright: 220.bmp: taken (19x19)\nspinwright: pack " + good +
+                              " taken: 1 picture replaces the compiled-in ones\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string settings;
+        std::vector<std::string> said;
+        std::string notSaid;
+    };
+    const Case cases[] = {
+        {"bad pack on the command line",
+         {"--bitmaps", bad},
+         "",
+         {refused, refusedVerdict},
+         "taken:"},
+        {"good pack in the settings", {}, "TemplatePack:=" + good + "\n", {taken}, "refused"},
+        {"command line before the settings",
+         {"--bitmaps=" + bad},
+         "TemplatePack:=" + good + "\n",
+         {refused, refusedVerdict},
+         "taken:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        Program program(folder);
+        program.writeSettings("[GENERAL]\nAlwaysOnTop:=0\n" + c.settings);
+        ASSERT_TRUE(program.start({}, c.arguments));
+        ASSERT_NE(waitForWindow(), None) << program.output();
+        std::this_thread::sleep_for(1s);
+        EXPECT_TRUE(program.running());
+        program.signal(SIGTERM);
+        EXPECT_TRUE(endedCleanly(program.waitForEnd(5s), program.output()));
+        const std::string output = program.output();
+        for (const std::string& line : c.said)
+            EXPECT_NE(output.find(line), std::string::npos) << output;
+        EXPECT_EQ(output.find(c.notSaid), std::string::npos) << output;
+    }
+}
+
+TEST(ProgramArguments, BitmapsWithoutAFolderIsRefused) {
+    ScratchFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    EXPECT_EQ(run({SPW_PROGRAM, "--bitmaps"}, folder.file("output.log")), 2);
+    EXPECT_EQ(ScratchFolder::read(folder.file("output.log")),
+              "spinwright: --bitmaps needs the folder of a template pack\n");
 }
 
 TEST_F(ProgramTest, TerminationSignalsEndItAsClosingTheWindowDoes) {

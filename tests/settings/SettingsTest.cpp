@@ -165,6 +165,7 @@ TEST(Settings, SaveWritesEveryKeyButHighestRankInOrder) {
     CConfig config(folder.file("Corvell.ini"));
     Settings values = defaultSettings();
     values.highestRank = 55;
+    values.templatePack = "/home/me/dusk pack";
     ASSERT_TRUE(saveSettings(values, config));
     EXPECT_EQ(ScratchFolder::read(config.path()), "[SPEED]\n"
                                                   "PlaySpeed:=10\n"
@@ -173,6 +174,7 @@ TEST(Settings, SaveWritesEveryKeyButHighestRankInOrder) {
                                                   "AlwaysHint:=1\n"
                                                   "MinimizeToTray:=0\n"
                                                   "AlwaysOnTop:=1\n"
+                                                  "TemplatePack:=/home/me/dusk pack\n"
                                                   "\n"
                                                   "[AUTO-PLAY]\n"
                                                   "AlwaysPlayAgain:=1\n"
@@ -263,6 +265,7 @@ TEST(Settings, SaveEditsAnExistingFileInPlace) {
                                                   "AlwaysHint:=1\r\n"
                                                   "MinimizeToTray:=0\r\n"
                                                   "AlwaysOnTop:=1\r\n"
+                                                  "TemplatePack:=\r\n"
                                                   "\r\n"
                                                   "[AUTO-PLAY]\r\n"
                                                   "AlwaysPlayAgain:=1\r\n"

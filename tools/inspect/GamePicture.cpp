@@ -2,12 +2,11 @@
 
 #include "game/GameScreen.h"
 #include "locate/AnchorSearch.h"
-#include "resources/ResourceStore.h"
+#include "resources/TemplatePack.h"
 #include "tools/inspect/Command.h"
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
+#include <cstdio>
 
 namespace spw::inspect {
 
@@ -23,20 +22,15 @@ Size windowSize(const Image& picture) {
 } // namespace
 
 void registerBitmapFolder(const std::string& folder) {
-    std::error_code error;
-    std::filesystem::directory_iterator entries(folder, error);
-    if (error)
-        throw InputError(folder + ": cannot read the folder (" + error.message() + ")");
-    for (const auto& entry : entries) {
-        const std::filesystem::path& path = entry.path();
-        const std::string stem = path.stem().string();
-        const std::string extension = path.extension().string();
-        if ((extension != ".bmp" && extension != ".png") || stem.empty() || stem.size() > 9 ||
-            !std::all_of(stem.begin(), stem.end(),
-                         [](unsigned char c) { return std::isdigit(c) != 0; }))
-            continue;
-        ResourceStore::registerBitmap(std::stoi(stem), loadImage(path.string()));
-    }
+    const PackReport report = useTemplatePack(folder);
+    if (!report.folderError.empty())
+        throw InputError(folder + ": " + report.folderError);
+    if (report.accepted())
+        return;
+    const std::vector<std::string> lines = report.lines();
+    for (const std::string& line : lines)
+        std::fprintf(stderr, "%s\n", line.c_str());
+    throw InputError(lines.back());
 }
 
 PictureDesktop::PictureDesktop(const Image& picture, const std::string& title)

@@ -14,8 +14,9 @@ class GameScreen;
 
 namespace spw::inspect {
 
-// Every <id>.bmp or <id>.png in the folder answers for that bitmap id in place of the built-in one.
-// Throws InputError when the folder or a picture in it cannot be read.
+// The folder's template pack answers for its ids in place of the compiled-in pictures. Throws
+// InputError when the folder cannot be read, or, after the pack's report on stderr, when the pack
+// is refused.
 void registerBitmapFolder(const std::string& folder);
 
 // Installs itself as the process's desktop for its lifetime. The picture fills the window; a
