@@ -1,0 +1,78 @@
+#include "tools/artgen/Theme.h"
+
+#include "tools/artgen/GlyphFonts.h"
+
+#include <algorithm>
+
+namespace spw::art {
+
+namespace {
+
+Theme g_theme = Theme::Default;
+
+// Colours the program looks for by value: the number fonts' inks and backgrounds, the label
+// greys, the lit lamp's red and the yellow buttons' rim.
+bool keptColour(Pixel colour) {
+    static const std::vector<Pixel> kept = [] {
+        std::vector<Pixel> k = {makePixel(0, 0, 0), makePixel(255, 255, 255), makePixel(255, 0, 0),
+                                makePixel(255, 150, 0), makePixel(33, 33, 33)};
+        for (const BitmapFont* f : gameFonts()) {
+            k.push_back(f->ink);
+            k.push_back(f->background);
+        }
+        return k;
+    }();
+    return std::find(kept.begin(), kept.end(), colour) != kept.end();
+}
+
+} // namespace
+
+const std::vector<Theme>& themes() {
+    static const std::vector<Theme> all = {Theme::Default, Theme::Dusk};
+    return all;
+}
+
+const char* themeName(Theme theme) {
+    return theme == Theme::Dusk ? "dusk" : "default";
+}
+
+std::optional<Theme> themeNamed(const std::string& name) {
+    for (const Theme t : themes())
+        if (name == themeName(t))
+            return t;
+    return std::nullopt;
+}
+
+Theme currentTheme() {
+    return g_theme;
+}
+
+ScopedTheme::ScopedTheme(Theme theme) : m_previous(g_theme) {
+    g_theme = theme;
+}
+
+ScopedTheme::~ScopedTheme() {
+    g_theme = m_previous;
+}
+
+Pixel themeColour(Pixel colour) {
+    if (g_theme == Theme::Default || keptColour(colour))
+        return colour;
+    // Evening light: reds and greens dimmed and pulled towards blue, blue lifted, so that
+    // no colour moves by a constant amount (that would look like a colour profile, not a look).
+    const int r = pixelRed(colour), g = pixelGreen(colour), b = pixelBlue(colour);
+    const int nr = (150 * r + 22 * g + 50 * b) / 256;
+    const int ng = (18 * r + 136 * g + 48 * b) / 256;
+    const int nb = std::min(255, (30 * r + 36 * g + 176 * b) / 256 + 52);
+    return makePixel(nr, ng, nb);
+}
+
+void applyTheme(Image& image) {
+    if (g_theme == Theme::Default)
+        return;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, themeColour(image.pixel(x, y)));
+}
+
+} // namespace spw::art
