@@ -58,12 +58,15 @@ ScopedTheme::~ScopedTheme() {
 Pixel themeColour(Pixel colour) {
     if (g_theme == Theme::Default || keptColour(colour))
         return colour;
-    // Evening light: reds and greens dimmed and pulled towards blue, blue lifted, so that
-    // no colour moves by a constant amount (that would look like a colour profile, not a look).
+    // Evening light: the hues turned a little from yellow towards red and from red towards
+    // violet (a turn about the grey axis, slightly enlarged, so that colours as far apart as the
+    // usual drawing's stay at least as far apart), then reds and greens dimmed and blue lifted.
+    // No colour moves by one constant amount: this is another look, not a colour profile.
     const int r = pixelRed(colour), g = pixelGreen(colour), b = pixelBlue(colour);
-    const int nr = (150 * r + 22 * g + 50 * b) / 256;
-    const int ng = (18 * r + 136 * g + 48 * b) / 256;
-    const int nb = std::min(255, (30 * r + 36 * g + 176 * b) / 256 + 52);
+    const auto channel = [](int value) { return std::clamp(value, 0, 255); };
+    const int nr = channel((227 * r + 121 * g - 79 * b) / 256 - 12);
+    const int ng = channel((-79 * r + 227 * g + 121 * b) / 256 - 16);
+    const int nb = channel((121 * r - 79 * g + 227 * b) / 256 + 20);
     return makePixel(nr, ng, nb);
 }
 
