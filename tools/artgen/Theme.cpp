@@ -58,8 +58,8 @@ ScopedTheme::~ScopedTheme() {
 Pixel themeColour(Pixel colour) {
     if (g_theme == Theme::Default || keptColour(colour))
         return colour;
-    // Evening light: the hues turned a little from yellow towards red and from red towards
-    // violet (a turn about the grey axis, slightly enlarged, so that colours as far apart as the
+    // Evening light: the hues turned (yellow towards orange, red towards pink, blue towards
+    // cyan: a turn about the grey axis, slightly enlarged, so that colours as far apart as the
     // usual drawing's stay at least as far apart), then reds and greens dimmed and blue lifted.
     // No colour moves by one constant amount: this is another look, not a colour profile.
     const int r = pixelRed(colour), g = pixelGreen(colour), b = pixelBlue(colour);
