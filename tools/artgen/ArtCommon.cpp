@@ -10,7 +10,9 @@ Rect around(Point origin, int l, int t, int r, int b) {
 
 void drawHomeIcon(Image& page, int left, int top) {
     const double x = left, y = top;
-    fillRect(page, {left, top, left + 22, top + 22}, makePixel(22, 36, 80));
+    // Dusk's icon stands on plum rather than navy.
+    fillRect(page, {left, top, left + 22, top + 22},
+             dusk() ? makePixel(70, 30, 110) : makePixel(22, 36, 80));
     const Paint white = solid(makePixel(255, 255, 255));
     // A thin white frame: with it, the icon shifted by a pixel differs in far more pixels than
     // a partial match forgives, so the icon is found exactly where it is.

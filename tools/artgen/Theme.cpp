@@ -1,5 +1,6 @@
 #include "tools/artgen/Theme.h"
 
+#include "tools/artgen/GameArt.h"
 #include "tools/artgen/GlyphFonts.h"
 
 #include <algorithm>
@@ -11,11 +12,14 @@ namespace {
 Theme g_theme = Theme::Default;
 
 // Colours the program looks for by value: the number fonts' inks and backgrounds, the label
-// greys, the lit lamp's red and the yellow buttons' rim.
+// greys, the lit lamp's red and the yellow buttons' orange rim in each live look (the play-again
+// button is told from other yellow buttons by it, also under the mouse).
 bool keptColour(Pixel colour) {
     static const std::vector<Pixel> kept = [] {
-        std::vector<Pixel> k = {makePixel(0, 0, 0), makePixel(255, 255, 255), makePixel(255, 0, 0),
-                                makePixel(255, 150, 0), makePixel(33, 33, 33)};
+        std::vector<Pixel> k = {makePixel(0, 0, 0),           makePixel(255, 255, 255),
+                                makePixel(255, 0, 0),         makePixel(33, 33, 33),
+                                goldRim(ButtonState::Normal), goldRim(ButtonState::Hover),
+                                goldRim(ButtonState::Pressed)};
         for (const BitmapFont* f : gameFonts()) {
             k.push_back(f->ink);
             k.push_back(f->background);
