@@ -30,23 +30,16 @@ namespace {
 
 const char* const Usage =
     "usage: artgen [--root DIR]           write every picture into the tree\n"
-    "       artgen --check [--root DIR]   compare the tree with what artgen "
-    "draws\n"
-    "       artgen --preview DIR          write pictures for people to "
-    "look at\n"
-    "       artgen --list                 the bitmaps with their sizes and "
-    "looks\n"
+    "       artgen --check [--root DIR]   compare the tree with what artgen draws\n"
+    "       artgen --preview DIR          write pictures for people to look at\n"
+    "       artgen --list                 the bitmaps with their sizes and looks\n"
     "       artgen [--theme NAME] --templates DIR\n"
-    "                                     the game's template bitmaps, cut "
-    "from\n"
-    "                                     the theme's drawing, as DIR/ID.bmp\n"
-    "       artgen [--theme NAME] --render SCREEN OUT.png [ELEMENT=LOOK | "
-    "FIELD:TEXT]...\n"
-    "                                     one screen as the page shows it "
-    "(no\n"
-    "                                     looks given: its usual state; "
-    "NAME\n"
-    "                                     default or dusk)\n";
+    "                                     the game's template bitmaps, cut from the\n"
+    "                                     theme's drawing, as DIR/ID.bmp\n"
+    "       artgen [--theme NAME] --render SCREEN OUT.png [ELEMENT=LOOK | FIELD:TEXT]...\n"
+    "                                     one screen as the page shows it (no looks\n"
+    "                                     given: its usual state)\n"
+    "NAME is a look of the demo game: default or dusk.\n";
 
 bool readFile(const fs::path& path, std::vector<std::uint8_t>& bytes) {
     std::ifstream in(path, std::ios::binary);
