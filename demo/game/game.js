@@ -3,7 +3,7 @@
 // were cut from. The window title carries the game's state for tests:
 //   Demo Slots | screen S | coins C | bet B | tokens T | spins N
 // URL parameters (all optional): screen, coins, bet, refill, seed, tokens, free, rank, win, rankup,
-// label.
+// label, theme (read by index.html, which loads the theme's LAYOUT).
 "use strict";
 
 (function () {
@@ -427,6 +427,14 @@
 
   window.addEventListener("load", function () {
     page = document.getElementById("page");
+    if (typeof LAYOUT === "undefined") {
+      // No layout for the theme asked for: say so, in the title and on the page.
+      document.title = "Demo Slots | no theme " + window.DEMO_THEME;
+      page.textContent = "Demo Slots has no theme named " + JSON.stringify(window.DEMO_THEME) +
+        " (themes: default, dusk).";
+      page.style.color = "#ffffff";
+      return;
+    }
     spinReels();
     if (state.screen === 2 || state.screen === 5 || state.screen === 6) dealSymbols(state.screen);
     if (state.screen === 8 && state.win > 0) state.bonusWin = state.win;

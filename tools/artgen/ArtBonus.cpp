@@ -19,7 +19,10 @@ void drawMedallion(Image& page, double cx, double cy, double outer, double width
                    Pixel inside) {
     fill(page, ellipse(cx, cy, outer - width + 0.5, outer - width + 0.5), solid(inside));
     fill(page, ring(cx, cy, outer, outer - width), solid(gold));
-    fill(page, ring(cx, cy, outer - width * 0.45, outer - width * 0.55), solid(darken(gold, 60)));
+    // The dark line along the ring: twice as wide at dusk.
+    const double line = dusk() ? 0.1 : 0.05;
+    fill(page, ring(cx, cy, outer - width * (0.5 - line), outer - width * (0.5 + line)),
+         solid(darken(gold, 60)));
 }
 
 // --- screen 4 ----------------------------------------------------------------------------------
@@ -90,7 +93,10 @@ void drawTicketBoard(Image& page) {
     drawPanel(page, 120, 134, 640, 336, 12, solid(PaleGrey), makePixel(200, 150, 60), 4);
     const double x0 = Tickets.x, y0 = Tickets.y;
     const double cx = x0 - 19.8, cy = y0 + 19.8;
-    drawMedallion(page, cx, cy, 28, 6, makePixel(226, 170, 40), makePixel(60, 120, 70));
+    // At dusk the ring is a greener gold, which the evening light turns a deep orange that
+    // stands out from the board as much as the usual gold does.
+    drawMedallion(page, cx, cy, 28, 6, dusk() ? makePixel(196, 196, 0) : makePixel(226, 170, 40),
+                  makePixel(60, 120, 70));
     fill(page, rectShape(cx - 11, cy - 7, cx + 11, cy + 7), solid(makePixel(250, 240, 200)));
     fill(page, rectShape(cx - 5, cy - 4, cx + 5, cy + 4), solid(makePixel(184, 214, 64)));
     drawLettering(page, "CLICK EVERY TICKET", 400, 372, {10, 1.9, 1},

@@ -10,14 +10,18 @@ Rect around(Point origin, int l, int t, int r, int b) {
 
 void drawHomeIcon(Image& page, int left, int top) {
     const double x = left, y = top;
-    fillRect(page, {left, top, left + 22, top + 22}, makePixel(22, 36, 80));
+    // Dusk's icon stands on plum rather than navy.
+    fillRect(page, {left, top, left + 22, top + 22},
+             dusk() ? makePixel(70, 30, 110) : makePixel(22, 36, 80));
     const Paint white = solid(makePixel(255, 255, 255));
     // A thin white frame: with it, the icon shifted by a pixel differs in far more pixels than
     // a partial match forgives, so the icon is found exactly where it is.
     fill(page, subtract(rectShape(x, y, x + 23, y + 23), rectShape(x + 1, y + 1, x + 22, y + 22)),
          white);
     fill(page, polygon({{x + 11.5, y + 3}, {x + 21, y + 11.5}, {x + 2, y + 11.5}}), white);
-    fill(page, rectShape(x + 15, y + 4, x + 17.5, y + 9), white);
+    // The chimney: on the roof's right slope, or on its left at dusk.
+    const double chimney = dusk() ? x + 5.5 : x + 15;
+    fill(page, rectShape(chimney, y + 4, chimney + 2.5, y + 9), white);
     fill(page,
          subtract(rectShape(x + 5, y + 10.5, x + 18, y + 20),
                   rectShape(x + 9.5, y + 14, x + 13.5, y + 20)),
@@ -60,6 +64,9 @@ void drawOutlinedLettering(Image& page, const std::string& text, double cx, doub
 
 void drawPanel(Image& page, double left, double top, double right, double bottom, double radius,
                const Paint& face, Pixel border, double borderWidth) {
+    // Dusk's panels have tighter corners.
+    if (dusk())
+        radius = radius / 2 + 1;
     if (borderWidth > 0)
         fill(page, roundRect(left, top, right, bottom, radius), solid(border));
     const double w = borderWidth;
@@ -143,6 +150,9 @@ void drawGoldButton(Image& page, double left, double top, double right, double b
         light = makePixel(214, 210, 196);
         deep = makePixel(184, 178, 160);
     }
+    // Dusk's buttons are rounder, up to a pill.
+    if (dusk())
+        radius = std::min(radius + 4, (bottom - top) / 2);
     const Pixel rim = goldRim(state);
     const double lipHeight = lip ? 4 : 0;
     fill(page, roundRect(left, top, right, bottom, radius), solid(rim));
@@ -169,7 +179,8 @@ void drawStar(Image& page, double cx, double cy, double outer, double inner, con
     std::vector<Vec> points;
     for (int k = 0; k < 10; ++k) {
         const double a = -Pi / 2 + k * Pi / 5;
-        const double r = k % 2 == 0 ? outer : inner;
+        // Dusk's stars are slimmer.
+        const double r = k % 2 == 0 ? outer : (dusk() ? inner * 0.75 : inner);
         points.push_back({cx + r * detCos(a), cy + r * detSin(a)});
     }
     fill(page, polygon(std::move(points)), paint);

@@ -97,7 +97,8 @@ void drawAwning(Image& page, bool lit) {
     const Pixel white = lit ? makePixel(255, 250, 214) : makePixel(240, 236, 232);
     const Shape canvas = rectShape(left, top, right, edge);
     fill(page, canvas, [=](int x, int y) {
-        const bool stripe = static_cast<int>(x - left) / 6 % 2 == 0;
+        // Dusk's awning has wider stripes.
+        const bool stripe = static_cast<int>(x - left) / (dusk() ? 8 : 6) % 2 == 0;
         const int shadeAmount = static_cast<int>((edge - y) * 2);
         return darken(stripe ? red : white, shadeAmount);
     });
@@ -117,8 +118,9 @@ void drawEnterButton(Image& page, ButtonState state) {
         light = makePixel(50, 100, 210);
         deep = makePixel(14, 50, 160);
     }
-    fill(page, roundRect(l, t, r, b, 3), solid(makePixel(8, 12, 40)));
-    fill(page, rectShape(l + 2, t + 2, r - 2, b - 2),
+    fill(page, roundRect(l, t, r, b, dusk() ? 9 : 3), solid(makePixel(8, 12, 40)));
+    fill(page,
+         dusk() ? roundRect(l + 2, t + 2, r - 2, b - 2, 7) : rectShape(l + 2, t + 2, r - 2, b - 2),
          verticalGradient(light, static_cast<int>(t + 2), deep, static_cast<int>(b - 2)));
     fill(page, rectShape(l + 4, t + 4, r - 4, t + 6),
          [&page](int x, int y) { return mix(page.pixel(x, y), makePixel(255, 255, 255), 90); });

@@ -32,12 +32,13 @@ void drawSwirl(Image& page, double cx, double cy, Pixel background, Pixel swirl,
     fill(page, stroke(std::move(points), width), solid(swirl));
 }
 
-// A noisy dark grey plate: the emblem's look while free spins run.
+// A noisy dark grey plate: the emblem's look while free spins run (a finer grain at dusk).
 void drawPlate(Image& page, const Rect& box) {
-    Random rnd(2107);
+    Random rnd(dusk() ? 2108 : 2107);
     for (int y = box.top; y <= box.bottom; ++y)
         for (int x = box.left; x <= box.right; ++x) {
-            const int grain = static_cast<int>(valueNoise(77, x, y, 3.0) * 40);
+            const int grain =
+                static_cast<int>(valueNoise(dusk() ? 78 : 77, x, y, dusk() ? 2.0 : 3.0) * 40);
             const int v = 50 + grain + rnd.between(-22, 22);
             page.setPixel(x, y, makePixel(v, v, v + 4));
         }

@@ -7,6 +7,7 @@
 #include "tools/artgen/Draw.h"
 #include "tools/artgen/GameLayout.h"
 #include "tools/artgen/StrokeFont.h"
+#include "tools/artgen/Theme.h"
 
 namespace spw::art {
 

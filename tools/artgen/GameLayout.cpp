@@ -1,6 +1,7 @@
 #include "tools/artgen/GameLayout.h"
 
 #include "tools/artgen/GameArt.h"
+#include "tools/artgen/Theme.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -61,25 +62,48 @@ Point symbolTopLeft(const SymbolKind& kind, Point centre) {
     return {centre.x - kind.size.width / 2, centre.y - kind.size.height / 2};
 }
 
-Image renderBackdrop(const Screen& screen) {
-    static std::map<int, Image> cache;
-    auto it = cache.find(screen.id);
+namespace {
+
+// The backdrop in the current theme's shapes, before its colours.
+const Image& untintedBackdrop(const Screen& screen) {
+    static std::map<std::pair<Theme, int>, Image> cache;
+    const auto key = std::make_pair(currentTheme(), screen.id);
+    auto it = cache.find(key);
     if (it == cache.end()) {
         Image page = Image::trueColour(PageWidth, PageHeight, 0);
         screen.backdrop(page);
-        it = cache.emplace(screen.id, std::move(page)).first;
+        it = cache.emplace(key, std::move(page)).first;
+    }
+    return it->second;
+}
+
+} // namespace
+
+Image renderBackdrop(const Screen& screen) {
+    static std::map<std::pair<Theme, int>, Image> cache;
+    const auto key = std::make_pair(currentTheme(), screen.id);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        Image page = untintedBackdrop(screen);
+        applyTheme(page);
+        it = cache.emplace(key, std::move(page)).first;
     }
     return it->second;
 }
 
 Image renderElement(const Screen& screen, const Element& element, const Look& look) {
     static std::map<std::string, Image> cache;
-    const std::string key = std::to_string(screen.id) + "/" + element.name + "/" + look.name;
+    const std::string key = std::string(themeName(currentTheme())) + "/" +
+                            std::to_string(screen.id) + "/" + element.name + "/" + look.name;
     auto it = cache.find(key);
     if (it == cache.end()) {
-        Image page = renderBackdrop(screen);
+        // The look is drawn over the backdrop as drawn, before the theme's colours, exactly as
+        // the backdrop was, so that the sprite covers it seamlessly.
+        Image page = untintedBackdrop(screen);
         look.draw(page);
-        it = cache.emplace(key, page.crop(element.box)).first;
+        Image sprite = page.crop(element.box);
+        applyTheme(sprite);
+        it = cache.emplace(key, std::move(sprite)).first;
     }
     return it->second;
 }
@@ -87,6 +111,7 @@ Image renderElement(const Screen& screen, const Element& element, const Look& lo
 Image renderSymbol(const SymbolSlots& set, const SymbolKind& kind) {
     Image picture = Image::trueColour(kind.size.width, kind.size.height, set.background);
     kind.draw(picture, 0, 0);
+    applyTheme(picture);
     return picture;
 }
 

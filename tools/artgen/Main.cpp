@@ -5,6 +5,7 @@
 #include "tools/artgen/Outputs.h"
 #include "tools/artgen/ProgramArt.h"
 #include "tools/artgen/Templates.h"
+#include "tools/artgen/Theme.h"
 #include "tools/common/PngFile.h"
 
 #include "platform/BmpFile.h"
@@ -27,17 +28,18 @@ using namespace spw::art;
 
 namespace {
 
-const char* const Usage = "usage: artgen [--root DIR]           write every picture into the tree\n"
-                          "       artgen --check [--root DIR]   compare the tree with what artgen "
-                          "draws\n"
-                          "       artgen --preview DIR          write pictures for people to "
-                          "look at\n"
-                          "       artgen --list                 the bitmaps with their sizes and "
-                          "looks\n"
-                          "       artgen --render SCREEN OUT.png [ELEMENT=LOOK | FIELD:TEXT]...\n"
-                          "                                     one screen as the page shows it "
-                          "(no\n"
-                          "                                     looks given: its usual state)\n";
+const char* const Usage =
+    "usage: artgen [--root DIR]           write every picture into the tree\n"
+    "       artgen --check [--root DIR]   compare the tree with what artgen draws\n"
+    "       artgen --preview DIR          write pictures for people to look at\n"
+    "       artgen --list                 the bitmaps with their sizes and looks\n"
+    "       artgen [--theme NAME] --templates DIR\n"
+    "                                     the game's template bitmaps, cut from the\n"
+    "                                     theme's drawing, as DIR/ID.bmp\n"
+    "       artgen [--theme NAME] --render SCREEN OUT.png [ELEMENT=LOOK | FIELD:TEXT]...\n"
+    "                                     one screen as the page shows it (no looks\n"
+    "                                     given: its usual state)\n"
+    "NAME is a look of the demo game: default or dusk.\n";
 
 bool readFile(const fs::path& path, std::vector<std::uint8_t>& bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -198,6 +200,23 @@ int preview(const fs::path& dir) {
     return ok ? 0 : 2;
 }
 
+// The template bitmaps cut from the current theme's drawing: for the default theme the same as
+// resources/bitmaps, for another a pack of pictures that finds that theme.
+int templates(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    for (const TemplateCut& cut : templateCuts()) {
+        const fs::path path = dir / (std::to_string(cut.id) + ".bmp");
+        if (!writeFileAtomically(path.string(), encodeBmp(cutTemplate(cut)))) {
+            std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
+            return 2;
+        }
+    }
+    std::printf("artgen: %zu templates of the %s theme in %s\n", templateCuts().size(),
+                themeName(currentTheme()), dir.c_str());
+    return 0;
+}
+
 int list() {
     for (const TemplateCut& c : templateCuts())
         std::printf("%4d  %3d x %-3d  screen %-2d  %s\n", c.id, c.size.width, c.size.height,
@@ -242,19 +261,30 @@ int renderScreen(int argc, char** argv, int at) {
 int main(int argc, char** argv) {
     fs::path root = SPW_SOURCE_DIR;
     bool checking = false;
-    std::string previewDir;
+    std::string previewDir, templatesDir;
+    Theme theme = Theme::Default;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--check") {
+        if (a == "--theme" && i + 1 < argc) {
+            const std::optional<Theme> named = themeNamed(argv[++i]);
+            if (!named) {
+                std::fprintf(stderr, "artgen: no theme named %s (default, dusk)\n", argv[i]);
+                return 2;
+            }
+            theme = *named;
+        } else if (a == "--check") {
             checking = true;
         } else if (a == "--root" && i + 1 < argc) {
             root = argv[++i];
         } else if (a == "--preview" && i + 1 < argc) {
             previewDir = argv[++i];
+        } else if (a == "--templates" && i + 1 < argc) {
+            templatesDir = argv[++i];
         } else if (a == "--list") {
             return list();
         } else if (a == "--render") {
             try {
+                const ScopedTheme drawn(theme);
                 return renderScreen(argc, argv, i + 1);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "artgen: %s\n%s", e.what(), Usage);
@@ -266,6 +296,9 @@ int main(int argc, char** argv) {
         }
     }
     try {
+        const ScopedTheme drawn(theme);
+        if (!templatesDir.empty())
+            return templates(templatesDir);
         if (!previewDir.empty())
             return preview(previewDir);
         return checking ? check(root) : write(root);

@@ -3,6 +3,7 @@
 #include "tools/artgen/GameLayout.h"
 #include "tools/artgen/ProgramArt.h"
 #include "tools/artgen/Templates.h"
+#include "tools/artgen/Theme.h"
 
 #include "platform/BmpFile.h"
 #include "tools/common/PngFile.h"
@@ -15,11 +16,15 @@ namespace spw::art {
 namespace {
 
 const char* const SpriteFolder = "demo/game/sprites";
+const char* const DuskSpriteFolder = "demo/game/sprites-dusk";
 
-// Sprites by content, so a picture that two screens share is written once.
+// Sprites by content, so a picture that two screens (or two themes) share is written once.
 class SpriteSet {
 public:
     explicit SpriteSet(std::vector<OutputFile>& files) : m_files(files) {}
+
+    // The page-relative folder new sprites go to.
+    void setFolder(const std::string& folder) { m_folder = folder; }
 
     // The page-relative path of the sprite, writing it under `name` unless the same picture
     // was written before.
@@ -29,7 +34,7 @@ public:
         const auto it = m_byContent.find(key);
         if (it != m_byContent.end())
             return it->second;
-        const std::string path = "sprites/" + name + ".png";
+        const std::string path = m_folder + "/" + name + ".png";
         m_byContent.emplace(key, path);
         m_files.push_back({"demo/game/" + path, std::move(bytes)});
         return path;
@@ -38,6 +43,7 @@ public:
 private:
     std::vector<OutputFile>& m_files;
     std::map<std::string, std::string> m_byContent;
+    std::string m_folder = "sprites";
 };
 
 std::string quoted(const std::string& s) {
@@ -130,11 +136,14 @@ std::string layoutScript(SpriteSet& sprites) {
 } // namespace
 
 const std::vector<std::string>& ownedFolders() {
-    static const std::vector<std::string> folders = {SpriteFolder};
+    static const std::vector<std::string> folders = {SpriteFolder, DuskSpriteFolder};
     return folders;
 }
 
 std::vector<OutputFile> makeOutputs() {
+    // The program's pictures and the usual page are the default theme's, whatever theme the
+    // caller draws in.
+    const ScopedTheme usual(Theme::Default);
     std::vector<OutputFile> files;
     for (const TemplateCut& cut : templateCuts())
         files.push_back(
@@ -145,6 +154,15 @@ std::vector<OutputFile> makeOutputs() {
     const std::string script = layoutScript(sprites);
     files.push_back(
         {"demo/game/layout.js", std::vector<std::uint8_t>(script.begin(), script.end())});
+    // The dusk page: its own layout file, and sprites of its own where they differ from the
+    // usual ones (the numbers' glyphs are the same pictures).
+    {
+        const ScopedTheme theme(Theme::Dusk);
+        sprites.setFolder("sprites-dusk");
+        const std::string dusk = layoutScript(sprites);
+        files.push_back(
+            {"demo/game/layout-dusk.js", std::vector<std::uint8_t>(dusk.begin(), dusk.end())});
+    }
     return files;
 }
 

@@ -1,9 +1,14 @@
 // The pictures as a set: on renders of the demo game's screens, composed from the same sprites the
 // page shows, the program's templates (as committed and compiled in) find exactly what they
 // should. The places, tolerances and template orders below are the program's own, written out
-// here independently of the drawing code.
+// here independently of the drawing code. Every test runs twice: on the usual look with the
+// compiled-in templates, and on the dusk theme with templates cut from its drawing in their
+// place, which shows that dusk changes only what a template pack replaces. The compiled-in
+// templates find no screen of the dusk theme at all.
 
 #include "tools/artgen/GameLayout.h"
+#include "tools/artgen/Templates.h"
+#include "tools/artgen/Theme.h"
 
 #include "resources/ResourceStore.h"
 #include "vision/Capture.h"
@@ -198,9 +203,27 @@ int toleranceOf(int anchorId) {
     return 0;
 }
 
+// Each test in the usual look with the compiled-in templates, and at dusk with the dusk drawing's.
+class PictureSet : public ::testing::TestWithParam<Theme> {
+protected:
+    void SetUp() override {
+        m_theme.emplace(GetParam());
+        if (GetParam() != Theme::Default)
+            for (const TemplateCut& cut : templateCuts())
+                ResourceStore::registerBitmap(cut.id, cutTemplate(cut));
+    }
+    void TearDown() override {
+        ResourceStore::clearRegistered();
+        m_theme.reset();
+    }
+
+private:
+    std::optional<ScopedTheme> m_theme;
+};
+
 // The usual picture of each screen is searched whole; every other state it can show differs only
 // in one area, which is searched again.
-TEST(PictureSet, EachScreenIsLocatedAtItsOwnAnchorAndNoOtherAnchorMatches) {
+TEST_P(PictureSet, EachScreenIsLocatedAtItsOwnAnchorAndNoOtherAnchorMatches) {
     for (const Screen& s : screens())
         for (const Variant& v : variants(s)) {
             SCOPED_TRACE("screen " + std::to_string(s.id) + ", " + v.name);
@@ -231,7 +254,7 @@ TEST(PictureSet, EachScreenIsLocatedAtItsOwnAnchorAndNoOtherAnchorMatches) {
         }
 }
 
-TEST(PictureSet, ThePlayAgainEdgeCountsOnlyWithItsDarkLabelAndOrangeRim) {
+TEST_P(PictureSet, ThePlayAgainEdgeCountsOnlyWithItsDarkLabelAndOrangeRim) {
     const Screen& s = screen(8);
     const Image page = render(s, s.typical);
     EXPECT_TRUE(playAgainColoursPass(page, s.origin));
@@ -250,7 +273,7 @@ TEST(PictureSet, ThePlayAgainEdgeCountsOnlyWithItsDarkLabelAndOrangeRim) {
     EXPECT_FALSE(playAgainColoursPass(noOrange, s.origin));
 }
 
-TEST(PictureSet, TheHomeIconIsFoundAtThePagesRightEdgeOnEveryScreen) {
+TEST_P(PictureSet, TheHomeIconIsFoundAtThePagesRightEdgeOnEveryScreen) {
     const Rect strip{PageWidth - 55, 0, PageWidth - 1, PageHeight - 1};
     for (const Screen& s : screens()) {
         SCOPED_TRACE(s.id);
@@ -340,7 +363,7 @@ bool inside(const Rect& inner, const Rect& outer) {
            inner.bottom <= outer.bottom;
 }
 
-TEST(PictureSet, EachDetectorSeesItsButtonInEveryLiveLookAndNothingWhenItIsGone) {
+TEST_P(PictureSet, EachDetectorSeesItsButtonInEveryLiveLookAndNothingWhenItIsGone) {
     for (const Detector& d : Detectors) {
         const Screen& s = screen(d.screen);
         const Element& e = s.element(d.element);
@@ -412,7 +435,7 @@ std::vector<Point> collect(const Image& page, const Collector& c, Point origin) 
     return found;
 }
 
-TEST(PictureSet, CollectorsFindExactlyTheSymbolsShown) {
+TEST_P(PictureSet, CollectorsFindExactlyTheSymbolsShown) {
     for (const Collector& c : Collectors) {
         const Screen& s = screen(c.screen);
         const SymbolSlots& set = s.slotSet(c.set);
@@ -463,7 +486,7 @@ const Reader Readers[] = {
     {"tokens", {7, 8}, {99, 190, 237, 217}, {"0", "42", "1234567890"}},
 };
 
-TEST(PictureSet, NumbersLieWhollyInsideTheReadersRectanglesAndNothingElseLooksLikeInk) {
+TEST_P(PictureSet, NumbersLieWhollyInsideTheReadersRectanglesAndNothingElseLooksLikeInk) {
     for (const Reader& r : Readers)
         for (const int id : r.screens)
             for (const std::string& text : r.texts) {
@@ -496,7 +519,7 @@ TEST(PictureSet, NumbersLieWhollyInsideTheReadersRectanglesAndNothingElseLooksLi
             }
 }
 
-TEST(PictureSet, TheRedMarkerShowsOnlyWhileTheLampIsLit) {
+TEST_P(PictureSet, TheRedMarkerShowsOnlyWhileTheLampIsLit) {
     for (const int id : {7, 8}) {
         const Screen& s = screen(id);
         for (const Look& l : s.element("lamp").looks) {
@@ -510,7 +533,7 @@ TEST(PictureSet, TheRedMarkerShowsOnlyWhileTheLampIsLit) {
     }
 }
 
-TEST(PictureSet, TheRankLabelIsCapturedWhereTheDarkPixelsSayItIs) {
+TEST_P(PictureSet, TheRankLabelIsCapturedWhereTheDarkPixelsSayItIs) {
     const Screen& s = screen(10);
     const Rect countArea = Offsets{-184, -266, -119, -252}.at(s.origin);
     const Rect placeA = Offsets{-184, -267, -123, -252}.at(s.origin);
@@ -540,7 +563,7 @@ TEST(PictureSet, TheRankLabelIsCapturedWhereTheDarkPixelsSayItIs) {
 }
 
 // Ids, sizes and the pictures' kinds as the program expects them.
-TEST(PictureSet, EveryBitmapHasItsIdAndSize) {
+TEST_P(PictureSet, EveryBitmapHasItsIdAndSize) {
     struct Case {
         int id, width, height;
     };
@@ -562,6 +585,29 @@ TEST(PictureSet, EveryBitmapHasItsIdAndSize) {
     for (const int id : {138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148, 149,
                          150, 151, 152, 153, 154, 155, 159, 160, 161, 162, 163, 164})
         EXPECT_EQ(bitmap(id).size(), (Size{99, 34})) << id;
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, PictureSet, ::testing::ValuesIn(themes()),
+                         [](const auto& info) { return std::string(themeName(info.param)); });
+
+// At dusk the compiled-in templates find no screen in any state it can show, nor the home icon.
+TEST(DuskTheme, TheProgramsOwnTemplatesFindNothing) {
+    const ScopedTheme dusk(Theme::Dusk);
+    const Rect strip{PageWidth - 55, 0, PageWidth - 1, PageHeight - 1};
+    for (const Screen& s : screens())
+        for (const Variant& v : variants(s)) {
+            SCOPED_TRACE("screen " + std::to_string(s.id) + ", " + v.name);
+            const Image page = render(s, v.state);
+            for (const Anchor& a : Anchors)
+                EXPECT_FALSE(
+                    find(page, v.name == "usual" ? WholePage : searchArea(v), a.id, a.tolerance))
+                    << "anchor " << a.id << " of screen " << a.screen << " matches";
+            if (v.name == "usual") {
+                ScopedMatchTolerance scoped(25);
+                Point centre;
+                EXPECT_FALSE(MatchTemplatePartial(page.crop(strip), bitmap(988), 15, centre));
+            }
+        }
 }
 
 } // namespace
