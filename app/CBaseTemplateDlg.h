@@ -145,7 +145,8 @@ private:
     void stopPlayTimer(PlayTimer timer) override;
     void setModes(bool autoPlayOn, bool playHintMode);
     void setStatus(const char* text);
-    void setStatus(const std::string& text);
+    // The status line's text and the tool tip over it (none when empty).
+    void setStatus(const std::string& text, const std::string& detail = {});
     // The answer to AutoPlay or Play Hint while the game is not located.
     void tellNotLocated();
     // The status line while a game window is held but the game is not located.

@@ -30,6 +30,10 @@ bool LivePlayCore::zoomResetPending() {
 std::string LivePlayCore::locationNote() {
     return spw::locationNote();
 }
+
+std::string LivePlayCore::locationNoteDetail() {
+    return spw::locationNoteDetail();
+}
 std::string LivePlayCore::Step() {
     return m_screen.Step();
 }

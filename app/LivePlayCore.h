@@ -23,6 +23,7 @@ public:
     void BringGameToFront() override;
     bool zoomResetPending() override;
     std::string locationNote() override;
+    std::string locationNoteDetail() override;
     std::string Step() override;
     bool PlayActions(const ActionList& codes) override;
     int ReadCoins() override;

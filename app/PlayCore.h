@@ -27,6 +27,9 @@ public:
     // Why the game is not (fully) seen, as a status sentence; empty when location has nothing to
     // add.
     virtual std::string locationNote() = 0;
+    // The whole sentence behind a short note (the status line's tool tip); empty when the note
+    // says it all.
+    virtual std::string locationNoteDetail() = 0;
 
     // --- one look and one play ---------------------------------------------------------------
     // Step and PlayActions come with AutoPlayGame.

@@ -56,10 +56,11 @@ void CBaseTemplateDlg::setModes(bool autoPlayOn, bool playHintMode) {
 }
 
 void CBaseTemplateDlg::setStatus(const char* text) {
-    setSlotText(0, QString::fromUtf8(text), true);
+    setStatus(std::string(text));
 }
 
-void CBaseTemplateDlg::setStatus(const std::string& text) {
+void CBaseTemplateDlg::setStatus(const std::string& text, const std::string& detail) {
+    setSlotToolTip(0, QString::fromStdString(detail));
     setSlotText(0, QString::fromStdString(text), true);
 }
 
@@ -233,7 +234,7 @@ void CBaseTemplateDlg::showNotLocated(std::uint32_t now) {
     else if (!m_game->IsWindowFound())
         setStatus("Game Not Found");
     else if (!m_game->IsLocated())
-        setStatus(searchingStatus());
+        setStatus(searchingStatus(), m_game->locationNoteDetail());
 }
 
 void CBaseTemplateDlg::onKeepFocusTimer() {

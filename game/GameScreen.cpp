@@ -3,10 +3,14 @@
 #include "game/PlayStateMachine.h"
 #include "locate/AnchorSearch.h"
 #include "locate/BrowserUpkeep.h"
+#include "locate/Diagnosis.h"
 #include "locate/WindowDiscovery.h"
 #include "play/Engine.h"
 #include "play/MouseInput.h"
 #include "vision/Capture.h"
+
+#include <algorithm>
+#include <chrono>
 
 namespace spw {
 
@@ -63,6 +67,25 @@ bool windowOnScreen(WindowId window) {
     return r.left >= 0 && r.top >= 0 && r.right <= screen.width && r.bottom <= screen.height;
 }
 
+// A fingerprint of the picture's pixels (FNV-1a over its size and its rows).
+std::uint64_t fingerprint(const Image& picture) {
+    std::uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&hash](std::uint64_t value) {
+        hash ^= value;
+        hash *= 1099511628211ull;
+    };
+    mix(static_cast<std::uint64_t>(picture.width()) << 32 |
+        static_cast<std::uint32_t>(picture.height()));
+    if (picture.isPalette())
+        return hash ^ 1; // never taken as unchanged
+    for (int y = 0; y < picture.height(); ++y) {
+        const Pixel* row = picture.row(y);
+        for (int x = 0; x < picture.width(); ++x)
+            mix(row[x]);
+    }
+    return hash;
+}
+
 } // namespace
 
 const LocationState& locationState() {
@@ -77,6 +100,9 @@ bool zoomResetPending() {
 
 std::string locationNote() {
     return g_location.note;
+}
+std::string locationNoteDetail() {
+    return g_location.noteDetail;
 }
 void resetLocationState() {
     g_location = LocationState{};
@@ -173,6 +199,7 @@ void GameScreen::keepBrowserFitted(std::uint32_t now) {
 void GameScreen::updateNote(bool located) {
     LocationState& s = g_location;
     s.note.clear();
+    s.noteDetail.clear();
     // A game cut by the screen's edge, or a window that is while nothing was found in it yet.
     const bool cut = s.gameAreaKnown ? !GameAreaOnScreen(m_gameWindow, s.gameArea)
                                      : !located && s.missedCalls >= UnlockedSearchPhases &&
@@ -181,14 +208,15 @@ void GameScreen::updateNote(bool located) {
         s.note = "Move the game's window fully onto the screen";
         return;
     }
+    // What the grab itself says beats what the window's title and the time suggest.
+    if (!located && s.diagnosedWindow == m_gameWindow && !s.diagnosisNote.empty()) {
+        s.note = s.diagnosisNote;
+        s.noteDetail = s.diagnosisDetail;
+        return;
+    }
     if (located || s.gameAreaKnown)
         return;
     const std::string title = shortTitle(CandidateTitle(m_gameWindow));
-    if (s.missedCalls >= LongSearchCalls && desktop().tickCount() - s.missedSince >= LongSearchMs) {
-        s.note = "No game found in " + title + " for " + std::to_string(LongSearchMs / 1000) +
-                 " s: if it shows there, set the page zoom and the display scaling to 100 %";
-        return;
-    }
     if (m_gameWindow != s.lastSeenWindow &&
         (s.lastSeenWindow != 0 || s.missedCalls >= UnlockedSearchPhases))
         s.note = "Searching in " + title;
@@ -203,11 +231,14 @@ bool GameScreen::searchGrab(const LocationCall& call) {
     if (screen == 0) {
         m_x0 = m_y0 = 0;
         s.located = false;
-        if (s.missedCalls++ == 0)
-            s.missedSince = desktop().tickCount();
+        ++s.missedCalls;
+        diagnoseWhenDue();
         updateNote(false);
         return false;
     }
+    s.diagnosedWindow = 0;
+    s.diagnosisNote.clear();
+    s.diagnosisDetail.clear();
     m_x0 = s.anchorPoint.x;
     m_y0 = s.anchorPoint.y;
     LayoutSpots();
@@ -219,6 +250,47 @@ bool GameScreen::searchGrab(const LocationCall& call) {
     s.missedCalls = 0;
     updateNote(true);
     return true;
+}
+
+void GameScreen::diagnoseWhenDue() {
+    LocationState& s = g_location;
+    if (s.missedCalls < UnlockedSearchPhases)
+        return;
+    const std::uint32_t now = desktop().tickCount();
+    if (s.diagnosedWindow != m_gameWindow) {
+        s.diagnosedWindow = m_gameWindow;
+        s.diagnosisNote.clear();
+        s.diagnosisDetail.clear();
+        s.nextDiagnosis = now;
+    }
+    if (static_cast<std::int32_t>(s.nextDiagnosis - now) > 0)
+        return;
+    const Image& grab = windowSnapshot();
+    const std::uint64_t print = fingerprint(grab);
+    if (print == s.diagnosedGrab && !s.diagnosisNote.empty()) {
+        s.nextDiagnosis = now + DiagnosisIntervalMs;
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    // The grab's last column and row lie just past the window: the diagnosis sees the window's own
+    // pixels, so that a game cut by its right or bottom edge is seen as cut.
+    const Diagnosis d =
+        DiagnoseGamePicture(grab.width() > 1 && grab.height() > 1
+                                ? grab.crop({0, 0, grab.width() - 2, grab.height() - 2})
+                                : grab);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    s.diagnosedGrab = print;
+    s.nextDiagnosis =
+        now + std::clamp(static_cast<std::uint32_t>(took.count()) * DiagnosisTimeShare,
+                         DiagnosisIntervalMs, DiagnosisLongestIntervalMs);
+    s.diagnosisNote.clear();
+    s.diagnosisDetail.clear();
+    if (d.screen != 0 || d.headline.empty())
+        return;
+    const std::string title = shortTitle(CandidateTitle(m_gameWindow));
+    s.diagnosisNote = d.cause == NotFoundCause::NotThere ? "No game found in " + title : d.headline;
+    s.diagnosisDetail = "In " + title + ", " + d.verdict + ".";
 }
 
 bool GameScreen::IsWindowFound() const {

@@ -16,10 +16,14 @@ constexpr int SpotCount = 24;
 
 // A newly taken-up browser window gets its zoom reset this long after it was taken up.
 constexpr std::uint32_t ZoomResetDelayMs = 3000;
-// A window searched this long, and this many calls, without a trace of the game gets a note that
-// suggests why (a page drawn at another size).
-constexpr std::uint32_t LongSearchMs = 30000;
-constexpr int LongSearchCalls = 12;
+// After a whole search cycle without an anchor, the game window's grab is diagnosed (why is the
+// game not found?) at most this often,
+constexpr std::uint32_t DiagnosisIntervalMs = 5000;
+// and its time kept below one part in this many of the search's (a diagnosis that took 0.3 s
+// waits 30 s for the next), up to the longest wait. A grab unchanged since the last diagnosis is
+// not diagnosed again.
+constexpr std::uint32_t DiagnosisTimeShare = 100;
+constexpr std::uint32_t DiagnosisLongestIntervalMs = 60000;
 // Window titles in the notes are cut to about this many characters.
 constexpr std::size_t NoteTitleLength = 40;
 
@@ -51,11 +55,20 @@ struct LocationState {
     bool fitted = false;
     // The window in which the game was located last (0 before the first location).
     WindowId lastSeenWindow = 0;
-    // The unsuccessful calls in a row in the current game window, and when the first of them was.
+    // The unsuccessful calls in a row in the current game window.
     int missedCalls = 0;
-    std::uint32_t missedSince = 0;
-    // What the status line should add about the search (locationNote).
+    // What the status line should add about the search (locationNote), and the whole sentence
+    // behind it when the note is its short form (locationNoteDetail).
     std::string note;
+    std::string noteDetail;
+    // The latest diagnosis of the game window's grab while no anchor is found: its note and
+    // sentence, the window it speaks of (0: none), when the next one may run, and a fingerprint of
+    // the grab it looked at.
+    std::string diagnosisNote;
+    std::string diagnosisDetail;
+    WindowId diagnosedWindow = 0;
+    std::uint32_t nextDiagnosis = 0;
+    std::uint64_t diagnosedGrab = 0;
 };
 const LocationState& locationState();
 int currentScreen();
@@ -64,6 +77,8 @@ bool zoomResetPending();
 // in the system's own words when location knows why the game is not (or not fully) seen, such as
 // the game's window partly off the screen or another window being searched; empty otherwise.
 std::string locationNote();
+// The whole sentence behind a short note, for a tooltip; empty when the note says it all.
+std::string locationNoteDetail();
 // Forgets everything location learnt (a fresh start, for tests and tools).
 void resetLocationState();
 
@@ -158,6 +173,8 @@ private:
     void keepBrowserFitted(std::uint32_t now);
     // Sets the note for the status line from what this call found.
     void updateNote(bool located);
+    // After a whole search cycle without an anchor: diagnoses the window's grab when it is due.
+    void diagnoseWhenDue();
 
     WindowId m_gameWindow = 0;
     TextRecog m_recogniser;

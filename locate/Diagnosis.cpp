@@ -323,11 +323,13 @@ void explainNotFound(const Image& picture, const closest::Pyramid& pyramid, Diag
         if (colourShifted(picture, a, d.shift)) {
             d.cause = NotFoundCause::Colour;
             d.verdict = shiftSentence(d.shift);
+            d.headline = "Game colours shifted?";
             return;
         }
     if (cutMatch(picture, anchorOrder())) {
         d.cause = NotFoundCause::Cut;
         d.verdict = "part of the game is outside the window or off the screen";
+        d.headline = "Game cut off at an edge";
         return;
     }
     const ScaleEstimate scale = estimateScale(pyramid);
@@ -337,6 +339,7 @@ void explainNotFound(const Image& picture, const closest::Pyramid& pyramid, Diag
         d.scalePercent = scale.percent;
         d.verdict = "the page seems drawn at " + std::to_string(scale.percent) +
                     " %: set the browser zoom and the display scaling to 100 %";
+        d.headline = "Page drawn at " + std::to_string(scale.percent) + " %?";
         return;
     }
     const AnchorCandidate* near = nearest(d.anchors, 0);
@@ -345,10 +348,12 @@ void explainNotFound(const Image& picture, const closest::Pyramid& pyramid, Diag
         d.verdict = "the game seems drawn differently: anchor " + std::to_string(near->bitmapId) +
                     " comes closest, with " + std::to_string(near->pixelsOver) + " of " +
                     std::to_string(near->pixels) + " pixels over its tolerance";
+        d.headline = "Game drawn differently?";
         return;
     }
     d.cause = NotFoundCause::NotThere;
     d.verdict = "the game is not in this window";
+    d.headline = "No game in this window";
 }
 
 std::string at(const Rect& box) {
@@ -364,6 +369,7 @@ Diagnosis DiagnoseGamePicture(const Image& input) {
     if (picture.empty()) {
         d.cause = NotFoundCause::NotThere;
         d.verdict = "the game is not in this window";
+        d.headline = "No game in this window";
         return d;
     }
     const closest::Pyramid pyramid(picture);

@@ -47,6 +47,9 @@ struct Diagnosis {
     std::array<int, 3> shift{};
     // The sentence that tells the user what was found or why not.
     std::string verdict;
+    // The cause in a few words for a status line ("Page drawn at 125 %?"); empty when an anchor
+    // was found.
+    std::string headline;
 };
 
 // The sizes the anchors are tried at when none is found at its own, in percent.

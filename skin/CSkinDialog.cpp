@@ -3,10 +3,12 @@
 #include "skin/QtImage.h"
 
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -22,6 +24,19 @@ public:
     }
 
 protected:
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::ToolTip)
+            return QWidget::event(e);
+        const auto* help = static_cast<QHelpEvent*>(e);
+        const QString tip = m_dialog.toolTipAt(help->pos());
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            e->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, this);
+        }
+        return true;
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         m_dialog.paintSkin(painter);
@@ -131,6 +146,24 @@ bool CSkinDialog::setSlotText(unsigned index, const QString& text, bool repaint)
             m_pageTimer->start();
     }
     return true;
+}
+
+bool CSkinDialog::setSlotToolTip(unsigned index, const QString& text) {
+    if (index >= TextSlotCount)
+        return false;
+    m_toolTips[index] = text;
+    return true;
+}
+
+QString CSkinDialog::slotToolTip(unsigned index) const {
+    return index < TextSlotCount ? m_toolTips[index] : QString();
+}
+
+QString CSkinDialog::toolTipAt(const QPoint& point) const {
+    for (std::size_t slot = 0; slot < m_toolTips.size(); ++slot)
+        if (!m_toolTips[slot].isEmpty() && m_textRects[slot].contains(point))
+            return m_toolTips[slot];
+    return {};
 }
 
 const QFont& CSkinDialog::textFontMade() {

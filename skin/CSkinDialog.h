@@ -39,6 +39,12 @@ public:
     // slot's rectangle is repainted.
     bool setSlotText(unsigned index, const QString& text, bool repaint);
     QString slotText(unsigned index) const;
+    // A text shown when the pointer rests on the slot (none while empty). An index above 5 answers
+    // false and changes nothing.
+    bool setSlotToolTip(unsigned index, const QString& text);
+    QString slotToolTip(unsigned index) const;
+    // The tool tip of the slot under a point of the client area; empty over none.
+    QString toolTipAt(const QPoint& point) const;
     // The slot's rectangle in client coordinates, right and bottom exclusive.
     QRect slotRect(unsigned index) const;
     // How the slot's text is shown: one page when it fits its rectangle; otherwise cut between
@@ -103,6 +109,7 @@ private:
     CBitmapBtn m_collapse;
     std::optional<QFont> m_textFont;
     std::array<QString, TextSlotCount> m_texts;
+    std::array<QString, TextSlotCount> m_toolTips;
     std::array<QRect, TextSlotCount> m_textRects;
     QImage m_skin;
     QRect m_clientRect;

@@ -63,6 +63,27 @@ TEST_F(TimerLoopTest, TheStatusLineAtEachCondition) {
     }
 }
 
+TEST_F(TimerLoopTest, TheDiagnosisSentenceIsTheStatusLinesToolTipWhileItsNoteShows) {
+    const std::string sentence = "In Demo Slots - Chromium, the page seems drawn at 125 %: set "
+                                 "the browser zoom and the display scaling to 100 %.";
+    game->located = false;
+    game->locateAnswer = false;
+    game->note = "Page drawn at 125 %?";
+    game->noteDetail = sentence;
+    runFor(500);
+    EXPECT_EQ(status(), "Page drawn at 125 %?");
+    EXPECT_EQ(window->toolTipAt(window->slotRect(0).center()).toStdString(), sentence);
+    EXPECT_EQ(window->toolTipAt(window->slotRect(2).center()).toStdString(), "");
+
+    // Found: the mode's text, and no tool tip left behind.
+    game->locateAnswer = true;
+    game->note.clear();
+    game->noteDetail.clear();
+    runFor(500);
+    EXPECT_EQ(status(), "Monitoring game...");
+    EXPECT_EQ(window->toolTipAt(window->slotRect(0).center()).toStdString(), "");
+}
+
 TEST_F(TimerLoopTest, MonitoringHoldsStillWhileABugReportIsWritten) {
     runFor(500);
     ASSERT_EQ(status(), "Monitoring game...");

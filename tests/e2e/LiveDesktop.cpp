@@ -71,6 +71,11 @@ WindowId LiveDesktop::waitForTitle(const std::string& text, std::chrono::millise
     return found;
 }
 
+void LiveDesktop::setBrowserDeviceScale(double scale) {
+    if (m_browser)
+        m_browser->setDeviceScale(scale);
+}
+
 void LiveDesktop::closeBrowser() {
     if (m_browser)
         m_browser->close();

@@ -61,6 +61,8 @@ public:
                           const std::string& unlike = {});
     // Ends Chromium and everything it started.
     void closeBrowser();
+    // The device scale Chromium draws at from its next start (1 unless told).
+    void setBrowserDeviceScale(double scale);
     bool browserRunning();
     // The end of Chromium's output, for failure messages.
     std::string browserLog(std::size_t lastBytes = 3000) const;

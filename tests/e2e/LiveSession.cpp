@@ -90,6 +90,11 @@ WindowId LiveSession::waitForWindow(const std::string& text, std::chrono::millis
     return liveDesktop == nullptr ? 0 : liveDesktop->waitForTitle(text, timeout);
 }
 
+void LiveSession::setBrowserDeviceScale(double scale) {
+    if (liveDesktop != nullptr)
+        liveDesktop->setBrowserDeviceScale(scale);
+}
+
 ::testing::AssertionResult LiveSession::closeGame() {
     liveDesktop->closeBrowser();
     return waitFor([&] { return gameWindow() == 0; }, 20s, "the game's window to go");

@@ -47,6 +47,8 @@ public:
     bool openWindow(const std::string& url);
     // The frontmost visible top-level window whose title contains the text, or 0 after the time.
     WindowId waitForWindow(const std::string& text, std::chrono::milliseconds timeout);
+    // The device scale Chromium draws at from its next start (the desktop's display scaling).
+    void setBrowserDeviceScale(double scale);
     // Ends Chromium (its whole process group) and waits until its window is gone.
     ::testing::AssertionResult closeGame();
     // Writes the settings file (INI text) and opens the program's main window beside the game.

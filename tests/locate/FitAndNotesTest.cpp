@@ -177,14 +177,16 @@ TEST_F(NotesTest, SecondWindowInFrontIsNamedUntilTheGameComesToTheFront) {
     blank.rect = {1100, 100, 1900, 800};
     const WindowId other = sim.addWindow(blank);
 
-    // A plain search first; after a whole cycle in the one window, the window is named.
+    // A plain search first; after a whole cycle in the one window, its grab is diagnosed and the
+    // window named.
     for (int call = 1; call <= 5; ++call) {
         EXPECT_FALSE(screen->Locate());
         EXPECT_EQ(locationNote(), "") << call;
     }
     EXPECT_FALSE(screen->Locate());
     EXPECT_EQ(screen->window(), other);
-    EXPECT_EQ(locationNote(), "Searching in about:blank - Chromium");
+    EXPECT_EQ(locationNote(), "No game found in about:blank - Chromium");
+    EXPECT_EQ(locationNoteDetail(), "In about:blank - Chromium, the game is not in this window.");
 
     sim.raise(browser);
     EXPECT_NE(locateWithin(6), 0);
@@ -201,43 +203,45 @@ TEST_F(NotesTest, LongTitlesAreCutAtAWord) {
     sim.setTitle(browser, "The quick brown fox jumps over the lazy dog again and again - Chromium");
     for (int call = 0; call < 6; ++call)
         screen->Locate();
-    EXPECT_EQ(locationNote(), "Searching in The quick brown fox jumps over the lazy...");
+    EXPECT_EQ(locationNote(), "No game found in The quick brown fox jumps over the lazy...");
 
     sim.setTitle(browser, std::string(30, 'x') + "\xc3\xa9\xc3\xa9\xc3\xa9" + std::string(30, 'y'));
+    // The title is read again when the grab is diagnosed again.
+    test::fill(sim.description(browser).picture, {0, 0, 9, 9}, makePixel(1, 2, 3));
+    sim.advance(DiagnosisLongestIntervalMs);
     screen->Locate();
-    EXPECT_EQ(locationNote(), "Searching in " + std::string(30, 'x') + "\xc3\xa9\xc3\xa9\xc3\xa9" +
-                                  std::string(7, 'y') + "...");
+    EXPECT_EQ(locationNote(), "No game found in " + std::string(30, 'x') +
+                                  "\xc3\xa9\xc3\xa9\xc3\xa9" + std::string(7, 'y') + "...");
 }
 
-TEST_F(NotesTest, LongFruitlessSearchSuggestsZoomOrScaling) {
-    // The page is drawn at another size: the anchors never match.
-    putAt(220, {250, 200}, 60);
-    const std::string zoomNote = "No game found in Game portal for 30 s: if it shows there, set "
-                                 "the page zoom and the display scaling to 100 %";
-    int call = 0;
-    // Both a few search cycles and the time are needed.
-    for (; call < 11; ++call) {
+TEST_F(NotesTest, AWholeCycleWithoutTheGameGetsItsGrabDiagnosedNowAndThen) {
+    // The anchor cut by the window's right edge: 12 of its 19 columns in view.
+    Image& page = sim.description(browser).picture;
+    test::paste(page, bitmap(220), page.width() - 12, 200);
+    for (int call = 1; call <= 5; ++call) {
         EXPECT_FALSE(screen->Locate());
-        sim.advance(5000);
+        EXPECT_EQ(locationNote(), "") << call;
     }
-    EXPECT_NE(locationNote(), zoomNote);
     EXPECT_FALSE(screen->Locate());
-    EXPECT_EQ(locationNote(), zoomNote);
+    EXPECT_EQ(locationNote(), "Game cut off at an edge");
+    EXPECT_EQ(locationNoteDetail(),
+              "In Game portal, part of the game is outside the window or off the screen.");
 
-    // The page set right: found, and the note goes.
+    // The page changes: the verdict stands until the next diagnosis is due, at least a few seconds
+    // later and the longer the slower the diagnosis was.
+    test::fill(page, {page.width() - 12, 190, page.width() - 1, 230}, makePixel(40, 40, 40));
+    sim.advance(DiagnosisIntervalMs - 100);
+    EXPECT_FALSE(screen->Locate());
+    EXPECT_EQ(locationNote(), "Game cut off at an edge");
+    sim.advance(DiagnosisLongestIntervalMs);
+    EXPECT_FALSE(screen->Locate());
+    EXPECT_EQ(locationNote(), "No game found in Game portal");
+
+    // The page set right: found, and the note and its sentence go.
     putAt(220, {250, 200});
     EXPECT_NE(locateWithin(6), 0);
     EXPECT_EQ(locationNote(), "");
-}
-
-TEST_F(NotesTest, NoteNeedsTheTimeAsWellAsTheCalls) {
-    putAt(220, {250, 200}, 60);
-    for (int call = 0; call < 40; ++call)
-        screen->Locate();
-    EXPECT_EQ(locationNote(), "Searching in Game portal");
-    sim.advance(LongSearchMs);
-    screen->Locate();
-    EXPECT_EQ(locationNote().rfind("No game found in Game portal", 0), 0u);
+    EXPECT_EQ(locationNoteDetail(), "");
 }
 
 } // namespace

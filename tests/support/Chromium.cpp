@@ -1,5 +1,6 @@
 #include "tests/support/Chromium.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -31,6 +32,11 @@ std::vector<std::string> Chromium::command(const std::string& url,
                     std::to_string(m_placement.y));
     words.push_back("--window-size=" + std::to_string(m_placement.width) + "," +
                     std::to_string(m_placement.height));
+    if (m_placement.deviceScale != 1.0) {
+        char scale[32];
+        std::snprintf(scale, sizeof scale, "%g", m_placement.deviceScale);
+        words.push_back(std::string("--force-device-scale-factor=") + scale);
+    }
     words.insert(words.end(), extra.begin(), extra.end());
     words.push_back(url);
     return words;

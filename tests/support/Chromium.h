@@ -25,6 +25,9 @@ public:
         int y = 0;
         int width = 900;
         int height = 700;
+        // The device scale the browser draws at (as with the desktop's display scaling); 1 draws
+        // a CSS pixel as one screen pixel.
+        double deviceScale = 1.0;
     };
 
     // Nothing starts until the first page is opened. The profile and the log go into `folder`.
@@ -42,6 +45,8 @@ public:
     // did not take the URL.
     bool openWindow(const std::string& url);
     bool running();
+    // The device scale of the next start (a running Chromium keeps its own).
+    void setDeviceScale(double scale) { m_placement.deviceScale = scale; }
     // Ends Chromium and everything it started.
     void close();
     // The end of its output, for failure messages.

@@ -197,7 +197,8 @@ TEST_F(StepCommandTest, SettingsShowWhatAHandEditedFileLoadsAs) {
                               "GAME highestrank 0 (default)\n"
                               "GAME useall 1 (file says 7)\n"
                               "GAME lines 2\n"
-                              "GAME betper 0 (file says 13)\n");
+                              "GAME betper 0 (file says 13)\n"
+                              "GENERAL TemplatePack: \"\" (default)\n");
     // Looking never writes.
     EXPECT_EQ(test::ScratchFolder::read(path), text);
 }
