@@ -112,8 +112,8 @@ TEST(DuskPack, CutFromTheDuskScreenshotsItReadsEveryDuskScreenAsTheUsualLookIsRe
     ScratchFolder::write(scratch.file("settings.ini"), "");
     for (const Pair& p : pairs) {
         SCOPED_TRACE(p.screenshot);
-        const Outcome usual =
-            runInspect({"step", Screens + "/" + p.screenshot, "--settings", scratch.file("settings.ini")});
+        const Outcome usual = runInspect(
+            {"step", Screens + "/" + p.screenshot, "--settings", scratch.file("settings.ini")});
         ASSERT_EQ(usual.status, 0) << usual.output;
         ASSERT_EQ(usual.output.rfind("screen ", 0), 0u) << usual.output;
         const Outcome dusk = runInspect({"step", Screens + "/dusk/" + p.screenshot, "--settings",
