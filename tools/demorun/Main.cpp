@@ -22,6 +22,7 @@
 #include "platform/x11/X11Desktop.h"
 #include "play/MouseInput.h"
 #include "resources/ResourceStore.h"
+#include "resources/TemplatePack.h"
 #include "tools/common/PngFile.h"
 #include "tools/demorun/DemoReport.h"
 #include "vision/Capture.h"
@@ -70,6 +71,8 @@ struct Options {
     int playSpeed = 0;
     bool untilAllScreens = false;
     std::optional<Rect> browserStart;
+    // The template pack the program was given, if any: its home icon finds the page.
+    std::string bitmaps;
 };
 
 // "LEFT,TOP,WIDTH,HEIGHT" with a positive width and height.
@@ -102,6 +105,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         double n = 0;
         if (a == "--out")
             o.out = v;
+        else if (a == "--bitmaps" && *v != '\0')
+            o.bitmaps = v;
         else if (a == "--browser-start") {
             if (!(o.browserStart = parseRect(v)))
                 return std::nullopt;
@@ -634,9 +639,19 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fputs("usage: spinwright-demorun --pid PID --out DIR [--minutes N] "
                    "[--monitor-seconds S] [--shot-seconds S] [--play-speed N] "
-                   "[--until-all-screens] [--browser-start LEFT,TOP,WIDTH,HEIGHT]\n",
+                   "[--until-all-screens] [--browser-start LEFT,TOP,WIDTH,HEIGHT] "
+                   "[--bitmaps DIR]\n",
                    stderr);
         return 2;
+    }
+    // The game drawn differently: the same pack the program was given finds the page's home icon.
+    if (!options->bitmaps.empty()) {
+        const PackReport pack = useTemplatePack(options->bitmaps);
+        if (!pack.accepted()) {
+            for (const std::string& line : pack.lines())
+                std::fprintf(stderr, "demo run: %s\n", line.c_str());
+            return 2;
+        }
     }
     struct sigaction action {};
     action.sa_handler = [](int) { demo::g_interrupted = 1; };
