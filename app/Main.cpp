@@ -9,43 +9,120 @@
 #include "platform/x11/X11Desktop.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QMessageBox>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace {
 
-// The folder after --bitmaps (or in --bitmaps=FOLDER); empty when the option is not given. False
-// when it is given without a folder.
-bool bitmapsOption(int argc, char** argv, std::string& folder) {
-    constexpr std::string_view Option = "--bitmaps";
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view word = argv[i];
-        if (word == Option) {
-            if (i + 1 >= argc || *argv[i + 1] == '\0')
-                return false;
-            folder = argv[i + 1];
-        } else if (word.starts_with(std::string(Option) + "=")) {
-            folder = std::string(word.substr(Option.size() + 1));
-            if (folder.empty())
-                return false;
+#ifndef SPW_VERSION
+#define SPW_VERSION "unknown"
+#endif
+
+const char* const HelpText =
+    "Usage: spinwright [--bitmaps DIR]\n"
+    "\n"
+    "Watches the slot-machine game in the browser window in front, shows the next move as a hint\n"
+    "and plays it on request with mouse clicks. Needs an X11 desktop (DISPLAY).\n"
+    "\n"
+    "Options:\n"
+    "  --bitmaps DIR  take the template pack in DIR in place of the compiled-in pictures\n"
+    "                 (before the pack the settings name)\n"
+    "  -h, --help     show this help and exit\n"
+    "  -v, --version  show the version and exit\n"
+    "\n"
+    "Settings and rank.bmp live beside the program when its folder is writable, otherwise in\n"
+    "$XDG_CONFIG_HOME/spinwright/ (default ~/.config/spinwright/).\n";
+
+// What the command line asks for.
+struct CommandLine {
+    enum class Action { Run, Help, Version, Refuse } action = Action::Run;
+    std::string bitmapsFolder; // empty: the settings' pack, if any
+    std::string reason;        // for Refuse: one line, without the program's name
+};
+
+const char* const SeeHelp = " (spinwright --help lists the options)";
+
+std::string optionWithDashes(const QString& name) {
+    return (name.size() == 1 ? "-" : "--") + name.toStdString();
+}
+
+CommandLine parseCommandLine(int argc, char** argv) {
+    QStringList words;
+    for (int i = 0; i < argc; ++i)
+        words << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption bitmaps(QStringLiteral("bitmaps"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    parser.addOptions({bitmaps, help, version});
+
+    CommandLine line;
+    line.action = CommandLine::Action::Refuse;
+    if (!parser.parse(words)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        QString error = parser.errorText();
+        if (!unknown.isEmpty()) {
+            line.reason = "unknown option " + optionWithDashes(unknown.front()) + SeeHelp;
+        } else if (error.startsWith(QStringLiteral("Missing value"))) {
+            // the one option that takes a value came without one
+            line.reason = "--bitmaps needs the folder of a template pack";
+        } else { // a value given to an option that takes none
+            if (error.endsWith(QLatin1Char('.')))
+                error.chop(1);
+            line.reason =
+                error.left(1).toLower().toStdString() + error.mid(1).toStdString() + SeeHelp;
+        }
+        return line;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        line.reason = "unexpected argument '" + parser.positionalArguments().front().toStdString() +
+                      "'" + SeeHelp;
+        return line;
+    }
+    if (parser.isSet(help)) {
+        line.action = CommandLine::Action::Help;
+        return line;
+    }
+    if (parser.isSet(version)) {
+        line.action = CommandLine::Action::Version;
+        return line;
+    }
+    if (parser.isSet(bitmaps)) {
+        // The last one given counts.
+        line.bitmapsFolder = parser.values(bitmaps).back().toLocal8Bit().toStdString();
+        if (line.bitmapsFolder.empty()) {
+            line.reason = "--bitmaps needs the folder of a template pack";
+            return line;
         }
     }
-    return true;
+    line.action = CommandLine::Action::Run;
+    return line;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string bitmapsFolder;
-    if (!bitmapsOption(argc, argv, bitmapsFolder)) {
-        std::fputs("spinwright: --bitmaps needs the folder of a template pack\n", stderr);
+    const CommandLine line = parseCommandLine(argc, argv);
+    switch (line.action) {
+    case CommandLine::Action::Refuse:
+        std::fprintf(stderr, "spinwright: %s\n", line.reason.c_str());
         return 2;
+    case CommandLine::Action::Help:
+        std::fputs(HelpText, stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        std::puts("spinwright " SPW_VERSION);
+        return 0;
+    case CommandLine::Action::Run:
+        break;
     }
+    const std::string& bitmapsFolder = line.bitmapsFolder;
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') {
         std::fputs("spinwright: no desktop to run on: DISPLAY is not set. Spinwright needs an X11 "
@@ -64,6 +141,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Spinwright"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.spinwright.Spinwright"));
     // The program ends when its main window ends, not when its last window closes: the main
     // window may be hidden in the tray while an options dialog or a message box closes.
     QApplication::setQuitOnLastWindowClosed(false);

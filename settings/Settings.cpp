@@ -222,6 +222,16 @@ bool isFolderWritable(const std::string& folder) {
     return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
+bool isInstalledProgramFolder(const std::string& folder) {
+#ifdef SPW_INSTALL_BINDIR
+    std::error_code error;
+    return fs::equivalent(folder, SPW_INSTALL_BINDIR, error);
+#else
+    (void)folder;
+    return false;
+#endif
+}
+
 std::string userSettingsFolder() {
     std::string base;
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') {
@@ -236,7 +246,9 @@ std::string userSettingsFolder() {
 }
 
 std::string settingsFolder() {
-    return settingsFolder(isFolderWritable);
+    return settingsFolder([](const std::string& folder) {
+        return !isInstalledProgramFolder(folder) && isFolderWritable(folder);
+    });
 }
 
 std::string settingsFolder(const std::function<bool(const std::string&)>& canWrite) {

@@ -84,6 +84,8 @@ std::vector<SettingReading> describeSettings(const CConfig& config);
 
 // Whether files can be made in the folder (it exists and may be written by this process).
 bool isFolderWritable(const std::string& folder);
+// Whether the folder is the one `cmake --install` puts the programs in (<prefix>/bin).
+bool isInstalledProgramFolder(const std::string& folder);
 
 // The per-user folder: $XDG_CONFIG_HOME/spinwright, or ~/.config/spinwright when that variable is
 // unset, empty or not an absolute path. Empty when not even a home folder is known.
@@ -94,7 +96,8 @@ std::string userSettingsFolder();
 // program) the per-user folder. The decision is made afresh at every call and depends on nothing
 // but the executable's folder: a settings file in the per-user folder is not looked at while the
 // executable's folder is writable. `canWrite` answers the writability question in place of the
-// file system.
+// file system. The folder the build installs programs into never counts as writable: it is the
+// machine's, shared by every user, also when this user (root) may write it.
 std::string settingsFolder();
 std::string settingsFolder(const std::function<bool(const std::string&)>& canWrite);
 

@@ -17,6 +17,7 @@ namespace {
 
 const char* const SpriteFolder = "demo/game/sprites";
 const char* const DuskSpriteFolder = "demo/game/sprites-dusk";
+const char* const IconFolder = "data/icons";
 
 // Sprites by content, so a picture that two screens (or two themes) share is written once.
 class SpriteSet {
@@ -136,7 +137,7 @@ std::string layoutScript(SpriteSet& sprites) {
 } // namespace
 
 const std::vector<std::string>& ownedFolders() {
-    static const std::vector<std::string> folders = {SpriteFolder, DuskSpriteFolder};
+    static const std::vector<std::string> folders = {SpriteFolder, DuskSpriteFolder, IconFolder};
     return folders;
 }
 
@@ -150,6 +151,12 @@ std::vector<OutputFile> makeOutputs() {
             {"resources/bitmaps/" + std::to_string(cut.id) + ".bmp", encodeBmp(cutTemplate(cut))});
     for (const ProgramPicture& p : programPictures())
         files.push_back({"resources/bitmaps/" + std::to_string(p.id) + ".bmp", encodeBmp(p.image)});
+    // The icon the desktop's menus and icon theme show, at each size the theme gets.
+    for (const int size : programIconSizes()) {
+        const ProgramIcon icon = programIcon(size);
+        files.push_back({std::string(IconFolder) + "/" + std::to_string(size) + ".png",
+                         encodePngWithAlpha(icon.image, icon.alpha)});
+    }
     SpriteSet sprites(files);
     const std::string script = layoutScript(sprites);
     files.push_back(

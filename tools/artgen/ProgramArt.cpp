@@ -3,6 +3,9 @@
 #include "tools/artgen/Draw.h"
 #include "tools/artgen/StrokeFont.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace spw::art {
 
 namespace {
@@ -114,28 +117,42 @@ Image makeMarker() {
     return marker;
 }
 
-// The program's icon: a red tile with a golden seven and a spin arrow.
-Image makeProgramIcon() {
-    Image icon = Image::trueColour(32, 32, makePixel(255, 255, 255));
-    fill(icon, roundRect(1, 1, 31, 31, 6), solid(makePixel(120, 10, 20)));
-    fill(icon, roundRect(2, 2, 30, 30, 5),
-         verticalGradient(makePixel(236, 60, 60), 2, makePixel(160, 16, 26), 30));
+// The program's icon: a red tile with a golden seven and a spin arrow, drawn on a 32-pixel grid
+// scaled to `size` pixels, over `background`.
+Image drawProgramIcon(int size, Pixel background) {
+    const double k = size / 32.0;
+    const auto at = [k](std::vector<Vec> points) {
+        for (Vec& p : points)
+            p = {p.x * k, p.y * k};
+        return points;
+    };
+    const auto scaled = [k](int row) { return static_cast<int>(std::lround(row * k)); };
+    Image icon = Image::trueColour(size, size, background);
+    fill(icon, roundRect(1 * k, 1 * k, 31 * k, 31 * k, 6 * k), solid(makePixel(120, 10, 20)));
+    fill(icon, roundRect(2 * k, 2 * k, 30 * k, 30 * k, 5 * k),
+         verticalGradient(makePixel(236, 60, 60), scaled(2), makePixel(160, 16, 26), scaled(30)));
     const Shape seven =
-        polygon({{9, 7}, {23, 7}, {23, 11}, {16.5, 25}, {12, 25}, {18, 11}, {9, 11}});
-    fill(icon, offset(seven, 1, 1), solid(makePixel(90, 0, 10)));
-    fill(icon, seven, verticalGradient(makePixel(255, 244, 150), 7, makePixel(250, 170, 20), 25));
+        polygon(at({{9, 7}, {23, 7}, {23, 11}, {16.5, 25}, {12, 25}, {18, 11}, {9, 11}}));
+    fill(icon, offset(seven, 1 * k, 1 * k), solid(makePixel(90, 0, 10)));
+    fill(
+        icon, seven,
+        verticalGradient(makePixel(255, 244, 150), scaled(7), makePixel(250, 170, 20), scaled(25)));
     std::vector<Vec> arc;
     for (int i = 0; i <= 12; ++i) {
         const double a = Pi * (0.15 + 1.1 * i / 12);
         arc.push_back({16 + 12 * detCos(a), 16 + 12 * detSin(a)});
     }
-    fill(icon, stroke(arc, 1.6), solid(makePixel(255, 220, 200)));
+    const Vec end = arc.back();
+    fill(icon, stroke(at(arc), 1.6 * k), solid(makePixel(255, 220, 200)));
     fill(icon,
-         polygon({{arc.back().x - 3.5, arc.back().y + 1},
-                  {arc.back().x + 2.5, arc.back().y - 3},
-                  {arc.back().x + 1.5, arc.back().y + 3.5}}),
+         polygon(
+             at({{end.x - 3.5, end.y + 1}, {end.x + 2.5, end.y - 3}, {end.x + 1.5, end.y + 3.5}})),
          solid(makePixel(255, 220, 200)));
     return icon;
+}
+
+Image makeProgramIcon() {
+    return drawProgramIcon(32, makePixel(255, 255, 255));
 }
 
 Image makePlayIcon() {
@@ -184,6 +201,36 @@ std::vector<ProgramPicture> makePictures() {
 }
 
 } // namespace
+
+ProgramIcon programIcon(int size) {
+    // Drawn over black and over white: how far a pixel follows the background is how transparent
+    // it is, and the picture over black is its colour already multiplied by its opacity.
+    const Image overBlack = drawProgramIcon(size, makePixel(0, 0, 0));
+    const Image overWhite = drawProgramIcon(size, makePixel(255, 255, 255));
+    ProgramIcon icon{Image::trueColour(size, size), {}};
+    icon.alpha.resize(static_cast<std::size_t>(size) * size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const Pixel b = overBlack.pixel(x, y), w = overWhite.pixel(x, y);
+            const int through = ((pixelRed(w) - pixelRed(b)) + (pixelGreen(w) - pixelGreen(b)) +
+                                 (pixelBlue(w) - pixelBlue(b)) + 1) /
+                                3;
+            const int alpha = std::clamp(255 - through, 0, 255);
+            const auto unmultiplied = [alpha](int channel) {
+                return alpha == 0 ? 0 : std::min(255, (channel * 255 + alpha / 2) / alpha);
+            };
+            icon.alpha[static_cast<std::size_t>(y) * size + x] = static_cast<std::uint8_t>(alpha);
+            icon.image.setPixel(x, y,
+                                makePixel(unmultiplied(pixelRed(b)), unmultiplied(pixelGreen(b)),
+                                          unmultiplied(pixelBlue(b))));
+        }
+    return icon;
+}
+
+const std::vector<int>& programIconSizes() {
+    static const std::vector<int> sizes = {16, 32, 48, 64, 128, 256};
+    return sizes;
+}
 
 const std::vector<ProgramPicture>& programPictures() {
     static const std::vector<ProgramPicture> all = makePictures();

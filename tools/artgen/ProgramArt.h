@@ -5,6 +5,7 @@
 
 #include "platform/Image.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,15 @@ constexpr int ButtonWidth = 99;
 constexpr int ButtonHeight = 34;
 
 const std::vector<ProgramPicture>& programPictures();
+
+// The program's icon for the desktop's icon theme: the picture with its opacity (one byte a pixel,
+// rows top-down), square, `size` pixels wide.
+struct ProgramIcon {
+    Image image;
+    std::vector<std::uint8_t> alpha;
+};
+ProgramIcon programIcon(int size);
+// The sizes the icon theme gets.
+const std::vector<int>& programIconSizes();
 
 } // namespace spw::art

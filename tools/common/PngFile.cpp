@@ -73,6 +73,35 @@ std::vector<std::uint8_t> encodePng(const Image& image) {
     return bytes;
 }
 
+std::vector<std::uint8_t> encodePngWithAlpha(const Image& source,
+                                             std::span<const std::uint8_t> alpha) {
+    const Image image = source.toTrueColour();
+    const std::size_t count = static_cast<std::size_t>(image.width()) * image.height();
+    if (alpha.size() != count)
+        throw std::runtime_error("cannot encode a PNG: the opacity does not fit the picture");
+    std::vector<unsigned char> rgba(count * 4);
+    std::size_t at = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const Pixel p = image.pixel(x, y);
+            rgba[at * 4] = static_cast<unsigned char>(pixelRed(p));
+            rgba[at * 4 + 1] = static_cast<unsigned char>(pixelGreen(p));
+            rgba[at * 4 + 2] = static_cast<unsigned char>(pixelBlue(p));
+            rgba[at * 4 + 3] = alpha[at];
+            ++at;
+        }
+    png_image png = rgbPngImage(image);
+    png.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, rgba.data(), 0, nullptr))
+        throw std::runtime_error(std::string("cannot encode a PNG: ") + png.message);
+    std::vector<std::uint8_t> bytes(size);
+    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, rgba.data(), 0, nullptr))
+        throw std::runtime_error(std::string("cannot encode a PNG: ") + png.message);
+    bytes.resize(size);
+    return bytes;
+}
+
 Image decodePng(std::span<const std::uint8_t> bytes, std::string& error) {
     std::uint32_t width = 0, height = 0;
     if (!readPngHeader(bytes, width, height)) {

@@ -28,6 +28,10 @@ bool readPngHeader(std::span<const std::uint8_t> bytes, std::uint32_t& width,
 // An 8-bit RGB PNG of the picture. The bytes depend only on the picture and the libpng and zlib
 // builds. Throws std::runtime_error when libpng refuses (it does not for a non-empty picture).
 std::vector<std::uint8_t> encodePng(const Image& image);
+// An 8-bit RGBA PNG of the picture with its opacity, one byte a pixel, rows top-down. Throws
+// std::runtime_error when the opacity does not fit the picture.
+std::vector<std::uint8_t> encodePngWithAlpha(const Image& image,
+                                             std::span<const std::uint8_t> alpha);
 
 // The picture in `bytes` as a true-colour image. The header is read first and must agree with what
 // readPngHeader sees; pixel memory is set aside only then. An empty image and a one-line reason

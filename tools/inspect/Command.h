@@ -66,7 +66,8 @@ void savePng(const Image& image, const std::string& path);
 
 struct Command {
     const char* name;
-    const char* usage; // the arguments, after the command name
+    const char* usage;   // the arguments, after the command name
+    const char* summary; // what it does, for `help COMMAND`: sentences, each line ending in \n
     int (*run)(const std::vector<std::string>& words);
 };
 

@@ -132,8 +132,15 @@ int runGrab(const std::vector<std::string>& words) {
     return 0;
 }
 
-const CommandRegistration windowsCommand{{"windows", "[--display NAME]", runWindows}};
-const CommandRegistration grabCommand{{"grab", "OUT.png [--window ID] [--display NAME]", runGrab}};
+const CommandRegistration windowsCommand{{"windows", "[--display NAME]",
+                                          "Lists the desktop's top-level windows front to back: "
+                                          "id, outer rectangle, class, title,\nand \"candidate\" "
+                                          "or why the window is skipped. The window the program "
+                                          "would take for the\ngame is marked with *.\n",
+                                          runWindows}};
+const CommandRegistration grabCommand{
+    {"grab", "OUT.png [--window ID] [--display NAME]",
+     "Saves what the program sees of the screen, or of the window ID, as a PNG file.\n", runGrab}};
 
 } // namespace
 } // namespace spw::inspect

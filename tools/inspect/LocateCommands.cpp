@@ -38,7 +38,12 @@ int runLocate(const std::vector<std::string>& words) {
     return 0;
 }
 
-const CommandRegistration locateCommand{{"locate", "SCREENSHOT [--bitmaps FOLDER]", runLocate}};
+const CommandRegistration locateCommand{
+    {"locate", "SCREENSHOT [--bitmaps FOLDER]",
+     "Finds the game in a screenshot as the program finds it in a browser window and "
+     "prints\n\"screen S origin X Y\" or \"not located\". --bitmaps takes a template pack's "
+     "pictures in\nplace of the compiled-in ones.\n",
+     runLocate}};
 
 } // namespace
 } // namespace spw::inspect

@@ -165,9 +165,15 @@ int runCut(const std::vector<std::string>& words) {
     return 0;
 }
 
-const CommandRegistration packCommand{{"pack", "check FOLDER", runPack}};
+const CommandRegistration packCommand{{"pack", "check FOLDER",
+                                       "Checks a template pack as the program does before it takes "
+                                       "one: each file with its\nverdict, then the pack's.\n",
+                                       runPack}};
 const CommandRegistration cutCommand{
-    {"cut", "SCREENSHOT --id N (--at X,Y | --near X,Y) --out FOLDER [--bitmaps FOLDER]", runCut}};
+    {"cut", "SCREENSHOT --id N (--at X,Y | --near X,Y) --out FOLDER [--bitmaps FOLDER]",
+     "Cuts picture N for a template pack from a screenshot: at X,Y (its top-left corner) or\nnear "
+     "X,Y (where it matches best), and writes it into the pack folder as N.bmp.\n",
+     runCut}};
 
 } // namespace
 } // namespace spw::inspect

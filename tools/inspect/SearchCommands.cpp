@@ -62,9 +62,14 @@ int runCount(const std::vector<std::string>& words) {
 }
 
 const CommandRegistration findCommand{
-    {"find", "IMAGE TEMPLATE [--tolerance N] [--miss PERCENT] [--rect L,T,R,B]", runFind}};
+    {"find", "IMAGE TEMPLATE [--tolerance N] [--miss PERCENT] [--rect L,T,R,B]",
+     "Searches IMAGE for TEMPLATE and prints \"found X Y\" or \"not found\". --tolerance is "
+     "the\nchannel difference allowed (0 to 255), --miss the share of pixels that "
+     "may differ,\n--rect the part of IMAGE to search.\n",
+     runFind}};
 const CommandRegistration countCommand{
-    {"count", "IMAGE --colour C --tolerance N [--rect L,T,R,B]", runCount}};
+    {"count", "IMAGE --colour C --tolerance N [--rect L,T,R,B]",
+     "Counts the pixels of colour C (within --tolerance) in IMAGE or in --rect.\n", runCount}};
 
 } // namespace
 } // namespace spw::inspect

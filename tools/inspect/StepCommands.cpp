@@ -158,8 +158,15 @@ int runSettings(const std::vector<std::string>& words) {
 }
 
 const CommandRegistration stepCommand{
-    {"step", "SCREENSHOT [--settings FILE] [--annotate OUT.png] [--bitmaps FOLDER]", runStep}};
-const CommandRegistration settingsCommand{{"settings", "[FILE]", runSettings}};
+    {"step", "SCREENSHOT [--settings FILE] [--annotate OUT.png] [--bitmaps FOLDER]",
+     "Locates the game in a screenshot, makes one play step and prints the screen, origin,\naction "
+     "string, bet, coins, tokens and target lists. --settings reads a settings file,\n--annotate "
+     "saves the screenshot with the chosen points marked.\n",
+     runStep}};
+const CommandRegistration settingsCommand{
+    {"settings", "[FILE]",
+     "Shows what the program makes of a settings file (the program's own when none is given).\n",
+     runSettings}};
 
 } // namespace
 } // namespace spw::inspect

@@ -192,13 +192,18 @@ const CommandRegistration readCommand{
     {"read",
      "IMAGE --font ID --rect L,T,R,B --ink C --background C [--tolerance N] [--gap N] [--no-trim] "
      "[--table FILE]",
+     "Reads the number in --rect of IMAGE with the program's glyph recogniser and prints\n\"text "
+     "T\" and \"number N\". --table reads against a glyph table file.\n",
      runRead}};
 const CommandRegistration learnCommand{
     {"learn",
      "IMAGE --font ID --rect L,T,R,B --ink C --background C [--tolerance N] [--gap N] "
      "[--no-trim] [--table FILE] [--log-folder DIR]",
+     "Collects the glyphs in --rect that the glyph table does not know, as the training "
+     "mode\ndoes, and says where the files and log lines went.\n",
      runLearn}};
-const CommandRegistration checksumCommand{{"checksum", "IMAGE", runChecksum}};
+const CommandRegistration checksumCommand{
+    {"checksum", "IMAGE", "Prints the picture's checksum (8 hex digits).\n", runChecksum}};
 
 } // namespace
 } // namespace spw::inspect

@@ -115,7 +115,10 @@ int runWhy(const std::vector<std::string>& words) {
 }
 
 const CommandRegistration whyCommand{
-    {"why", "SCREENSHOT [--bitmaps FOLDER] [--annotate OUT.png]", runWhy}};
+    {"why", "SCREENSHOT [--bitmaps FOLDER] [--annotate OUT.png]",
+     "Tells where each screen's anchor comes closest in a screenshot, and why the game is "
+     "not\nfound there. --annotate saves the screenshot with those places marked.\n",
+     runWhy}};
 
 } // namespace
 } // namespace spw::inspect
