@@ -321,11 +321,12 @@ Match closestMatch(const Pyramid& picture, const Image& tmpl, std::uint64_t limi
     }
     // Averaging both pictures over blocks of 2^level x 2^level pixels divides the number of
     // differences by 4^level and mostly brings them closer, so the limit shrinks with them; a
-    // place half a block off the blocks' grid is blurred differently, hence twice that.
+    // place off the blocks' grid is blurred differently, and a fine pattern (an awning's stripes)
+    // differs far more once blurred off the grid: four times the shrunk limit keeps such places.
     const Plane whole(tmpl);
     const int factor = 1 << level;
     const std::uint64_t coarseLimit =
-        limit == UINT64_MAX ? limit : 2 * limit / static_cast<std::uint64_t>(factor * factor) + 1;
+        limit == UINT64_MAX ? limit : 4 * limit / static_cast<std::uint64_t>(factor * factor) + 1;
     Match best;
     best.difference = limit;
     for (const Match& coarse :

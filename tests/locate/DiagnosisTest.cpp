@@ -85,6 +85,8 @@ TEST(DiagnosisTest, NamesTheScaleThePageIsDrawnAt) {
     const Case cases[] = {
         {"scaled/screen1-scale110.png", 110},
         {"scaled/screen7-scale125.png", 125},
+        // The door's striped awning, grabbed live with the program's window over a corner.
+        {"scaled/screen9-unlit-scale125-live.png", 125},
         {"scaled/screen9-scale150.png", 150},
         {"scaled/screen2-scale200.png", 200},
     };
