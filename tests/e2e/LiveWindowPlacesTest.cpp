@@ -69,8 +69,11 @@ TEST(LiveWindowPlaces, SecondBrowserWindowInFrontIsNamedAndTheGamePlaysOnceInFro
 
     ASSERT_TRUE(session.startProgram(Settings));
     const std::string title = session.x11().windowTitle(blank);
-    ASSERT_TRUE(session.waitFor([&] { return locationNote() == "Searching in " + title; }, 60s,
+    // After a whole search cycle in it, the blank window's grab is diagnosed and the window named.
+    ASSERT_TRUE(session.waitFor([&] { return locationNote() == "No game found in " + title; }, 60s,
                                 "the status to name the blank window"));
+    EXPECT_EQ(session.window().slotToolTip(0).toStdString(),
+              "In " + title + ", the game is not in this window.");
 
     // The user brings the game to the front: found, and it plays.
     session.x11().bringToFront(game);
