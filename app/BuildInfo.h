@@ -22,10 +22,12 @@ inline constexpr const char* instructionsAddress = "https://www.spinwright.examp
 inline constexpr const char* websiteLinkText = "www.spinwright.example";
 inline constexpr const char* supportAddressText = "support@spinwright.example";
 inline constexpr const char* copyrightText =
-    "Copyright \u00A9 2024 Spinwright Software.\nAll rights reserved.";
+    "Copyright \u00A9 2024\u20132026 The Spinwright developers.\nMIT licence.";
+// The program is free to copy under the MIT licence (LICENSE); the warning says what copyright
+// still asks.
 inline constexpr const char* legalWarningText =
-    "Warning: this program is protected by copyright law. Unauthorised copying or distribution "
-    "of it, in whole or in part, will be prosecuted.";
+    "Warning: this program is protected by copyright law. Copies must keep the copyright notice "
+    "and the MIT licence that come with it (LICENSE).";
 inline constexpr const char* trademarkText =
     "Demo Slots and the names of other game services are trademarks of their respective "
     "owners. Spinwright is not affiliated with them.";
