@@ -7,6 +7,7 @@
 #include "vision/ImageChecksum.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <emmintrin.h>
 #include <filesystem>
@@ -114,6 +115,27 @@ bool anyBit(const std::uint64_t* row, int from, int to) {
     return false;
 }
 
+// The first bit in [from, to) that is `value`; `to` when there is none.
+inline __attribute__((always_inline)) int nextBit(const std::uint64_t* row, int from, int to,
+                                                 bool value) {
+    while (from < to) {
+        const std::uint64_t word = (value ? row[from >> 6] : ~row[from >> 6]) >> (from & 63);
+        if (word != 0)
+            return std::min(from + std::countr_zero(word), to);
+        from = (from | 63) + 1;
+    }
+    return to;
+}
+
+// The `count` (1 to 63) bits from `from` on, as the low bits of a word.
+std::uint64_t bitsAt(const std::uint64_t* row, int from, int count) {
+    const int word = from >> 6, shift = from & 63;
+    std::uint64_t bits = row[word] >> shift;
+    if (shift + count > 64)
+        bits |= row[word + 1] << (64 - shift);
+    return bits & ((std::uint64_t{1} << count) - 1);
+}
+
 // Marks the ink among `count` pixels from `in` as bits from `at` on: every pixel whose three
 // channels each lie within +-tolerance (0 to 255) of the ink's. Four pixels a step on SSE2, as the
 // two-colour row kernel tests them.
@@ -153,23 +175,47 @@ void encodeInkBits(const std::uint64_t* bits, std::size_t words, const Rect& are
     out.spanRowEnd.clear();
     out.inkBelow.clear();
     out.ink = 0;
-    const int width = area.right - area.left + 1;
+    const int end = area.right + 1, width = end - area.left;
     for (int y = area.top; y <= area.bottom; ++y) {
         const std::uint64_t* row = bits + static_cast<std::size_t>(y) * words;
-        bool ink = false;
-        std::int32_t start = 0;
-        for (int x = 0; x <= width; ++x) {
-            const bool pixelInk = x < width && bitAt(row, area.left + x);
-            if (x < width && pixelInk == ink)
-                continue;
-            out.runs.push_back(x - start);
-            if (ink) {
-                out.inkSpans.push_back(start);
-                out.inkSpans.push_back(x);
-                out.ink += x - start;
+        if (width <= 63) {
+            // The row's bits in one word, and a bit at every change of colour (the first pixel
+            // changes from background when it is ink), and one past the end.
+            const std::uint64_t glyph = bitsAt(row, area.left, width);
+            std::uint64_t changes = (glyph ^ (glyph << 1)) | (std::uint64_t{1} << width);
+            bool ink = false;
+            int start = 0;
+            while (changes != 0) {
+                const int next = std::countr_zero(changes);
+                changes &= changes - 1;
+                out.runs.push_back(next - start);
+                if (ink) {
+                    out.inkSpans.push_back(start);
+                    out.inkSpans.push_back(next);
+                    out.ink += next - start;
+                }
+                ink = !ink;
+                start = next;
             }
-            ink = pixelInk;
-            start = x;
+            out.rowEnd.push_back(out.runs.size());
+            out.spanRowEnd.push_back(out.inkSpans.size() / 2);
+            out.inkBelow.push_back(out.ink);
+            continue;
+        }
+        // Runs from one change of colour to the next, the first one background.
+        bool ink = false;
+        for (int start = area.left;;) {
+            const int next = nextBit(row, start, end, !ink);
+            out.runs.push_back(next - start);
+            if (ink) {
+                out.inkSpans.push_back(start - area.left);
+                out.inkSpans.push_back(next - area.left);
+                out.ink += next - start;
+            }
+            if (next == end)
+                break;
+            ink = !ink;
+            start = next;
         }
         out.rowEnd.push_back(out.runs.size());
         out.spanRowEnd.push_back(out.inkSpans.size() / 2);
@@ -239,7 +285,16 @@ std::string TextRecog::ReadText(const Rect& rect, Colour ink, Colour background,
                 columns[w] |= row[w];
         }
     }
-    const auto hasInk = [&](int x) { return bitAt(columns, x); };
+    // The glyph walk of glyphStart and glyphEnd, a word of columns at a time.
+    const auto glyphStartAt = [&](int start) {
+        const int empty = nextBit(columns, std::max(start, 0), width, false);
+        const int inked = nextBit(columns, empty, width, true);
+        return inked == width ? -1 : inked - 1;
+    };
+    const auto glyphEndAt = [&](int start) {
+        const int empty = nextBit(columns, std::max(start, 0), width, false);
+        return empty == width ? -1 : empty;
+    };
 
     // The row search of a glyph finds the ink pixels, or (when the background lies within the
     // search's tolerance of the ink) every pixel, or (below 0) none.
@@ -249,10 +304,10 @@ std::string TextRecog::ReadText(const Rect& rect, Colour ink, Colour background,
 
     int column = 0;
     for (;;) {
-        const int a = glyphStart(width, column, hasInk);
+        const int a = glyphStartAt(column);
         if (a == -1)
             break;
-        const int e = glyphEnd(width, a + 1, hasInk);
+        const int e = glyphEndAt(a + 1);
         if (e == -1)
             break;
 

@@ -4,6 +4,7 @@
 // random pictures, at every tolerance.
 
 #include "platform/sim/SimDesktop.h"
+#include "tests/support/Glyphs.h"
 #include "tests/support/ScratchFolder.h"
 #include "tools/artgen/GameLayout.h"
 #include "tools/common/PngFile.h"
@@ -170,6 +171,44 @@ TEST_F(OnePassReading, RandomPicturesAndRectangles) {
     recog.Init(GameWindow, Readers[0].font);
     for (int tolerance = -1; tolerance <= 256; tolerance += 5)
         expectSame(recog, {{-70, -3, 70, 12}, 0x000000, 0xFFFFFF, tolerance, 1, true});
+}
+
+// Only perfect matches read, so one pixel out of place in a glyph's runs reads as '.'. A narrow and
+// a wide glyph (wider than a word of bits) at every offset from the rectangle's left edge.
+TEST_F(OnePassReading, GlyphsReadExactlyAtEveryOffsetAcrossTheBitWords) {
+    const test::GlyphRows narrow = {"##.#", "#..#", ".###", "#.#."};
+    test::GlyphRows wide(3);
+    for (int c = 0; c < 70; ++c) {
+        wide[0] += c % 3 == 0 ? '#' : '.';
+        wide[1] += '#';
+        wide[2] += c % 4 == 1 || c % 7 == 0 ? '#' : '.';
+    }
+    const auto bordered = [](test::GlyphRows rows) {
+        for (std::string& row : rows)
+            row = "." + row + ".";
+        return rows;
+    };
+    const std::vector<std::int32_t> table =
+        test::glyphTable(9, 100,
+                         {test::glyphRecord(bordered(narrow), test::glyphCode('n')),
+                          test::glyphRecord(bordered(wide), test::glyphCode('w'))});
+    const Pixel ink = makePixel(36, 35, 35), paper = makePixel(255, 255, 255);
+    TextRecog recog(table);
+    recog.Init(GameWindow, 9);
+    for (const auto& [glyph, expected] : {std::pair{&narrow, "n"}, std::pair{static_cast<const test::GlyphRows*>(&wide), "w"}})
+        for (int offset = 0; offset < 140; ++offset) {
+            Image window = Image::trueColour(240, 6, paper);
+            const Image picture = test::drawGlyph(*glyph, ink, paper);
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    window.setPixel(3 + 1 + offset + x, y, picture.pixel(x, y));
+            setWindowSnapshot(window);
+            const Reading r{{3, 0, 239, 4}, colourFromPixel(ink), colourFromPixel(paper), 25, 1,
+                            true, false};
+            SCOPED_TRACE(offset);
+            EXPECT_EQ(recog.ReadText(r.rect, r.ink, r.background, false, 25, 1, true), expected);
+            expectSame(recog, r);
+        }
 }
 
 TEST_F(OnePassReading, TrainingCollectsTheSameGlyphs) {
