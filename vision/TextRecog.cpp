@@ -137,31 +137,43 @@ std::uint64_t bitsAt(const std::uint64_t* row, int from, int count) {
 }
 
 // Marks the ink among `count` pixels from `in` as bits from `at` on: every pixel whose three
-// channels each lie within +-tolerance (0 to 255) of the ink's. Four pixels a step on SSE2, as the
-// two-colour row kernel tests them.
+// channels each lie within +-tolerance (0 to 255) of the ink's. Sixteen pixels a step on SSE2, four
+// to a comparison, as the two-colour row kernel tests them; the rest four, then one at a time.
 void markInkRow(const Pixel* in, int count, std::uint64_t* row, int at, Pixel ink,
                 int tolerance) {
-    const int wide = count / 4 * 4;
     const __m128i inkV = _mm_set1_epi32(static_cast<int>(ink));
     const __m128i toleranceV =
         _mm_set1_epi8(static_cast<char>(static_cast<unsigned char>(std::clamp(tolerance, 0, 255))));
     const __m128i unusedByte = _mm_set1_epi32(static_cast<int>(~PixelRgbMask));
     const __m128i allSet = _mm_set1_epi32(-1);
-    for (int i = 0; i < wide; i += 4) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const auto four = [&](const Pixel* p4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p4));
         const __m128i difference = _mm_or_si128(_mm_subs_epu8(p, inkV), _mm_subs_epu8(inkV, p));
         const __m128i byteClose = _mm_or_si128(
             _mm_cmpeq_epi8(_mm_subs_epu8(difference, toleranceV), _mm_setzero_si128()), unusedByte);
-        const auto four = static_cast<std::uint64_t>(
+        return static_cast<std::uint64_t>(
             _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(byteClose, allSet))));
-        if (four == 0)
+    };
+    const int wide = count / 16 * 16;
+    for (int i = 0; i < wide; i += 16) {
+        const std::uint64_t sixteen = four(in + i) | four(in + i + 4) << 4 |
+                                      four(in + i + 8) << 8 | four(in + i + 12) << 12;
+        if (sixteen == 0)
             continue;
         const int x = at + i, shift = x & 63;
-        row[x >> 6] |= four << shift;
-        if (shift > 60)
-            row[(x >> 6) + 1] |= four >> (64 - shift);
+        row[x >> 6] |= sixteen << shift;
+        if (shift > 48)
+            row[(x >> 6) + 1] |= sixteen >> (64 - shift);
     }
-    for (int i = wide; i < count; ++i)
+    const int quads = count / 4 * 4;
+    for (int i = wide; i < quads; i += 4) {
+        const std::uint64_t bits = four(in + i);
+        const int x = at + i, shift = x & 63;
+        row[x >> 6] |= bits << shift;
+        if (shift > 60)
+            row[(x >> 6) + 1] |= bits >> (64 - shift);
+    }
+    for (int i = quads; i < count; ++i)
         if (nearInk(in[i], ink, tolerance))
             setBit(row, at + i);
 }
