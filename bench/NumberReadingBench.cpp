@@ -77,10 +77,12 @@ std::vector<std::pair<const Reader*, std::int64_t>> values() {
     return out;
 }
 
-std::int64_t readOurs(TextRecog& recog, const Crop& crop, const Rect& rect) {
+std::int64_t readOurs(TextRecog& recog, const Crop& crop, const Rect& rect,
+                      bool fromCopy = false) {
     recog.Init(0x4711, crop.reader->font);
-    return TextRecog::ToNumber(recog.ReadText(rect, crop.reader->ink, crop.reader->background,
-                                              false, ReadTolerance, ReadGap, true));
+    const auto read = fromCopy ? &TextRecog::ReadTextFromCopy : &TextRecog::ReadText;
+    return TextRecog::ToNumber((recog.*read)(rect, crop.reader->ink, crop.reader->background,
+                                             false, ReadTolerance, ReadGap, true));
 }
 
 // Draws the game at each value, finds the game as the program does, reads each number with the
@@ -158,7 +160,9 @@ void counters(benchmark::State& state, std::size_t exact) {
                             static_cast<std::int64_t>(g_crops.size()));
 }
 
-void ours(benchmark::State& state) {
+// The readers read straight from the snapshot (ReadText) or, for comparison, by way of a cut-out
+// copy and a two-colour picture (ReadTextFromCopy, the reading before the one-pass one).
+void ours(benchmark::State& state, bool fromCopy) {
     SimDesktop sim;
     setDesktop(&sim);
     setWindowSnapshot(g_mosaic);
@@ -167,7 +171,7 @@ void ours(benchmark::State& state) {
     for (auto _ : state) {
         exact = 0;
         for (const Crop& crop : g_crops)
-            exact += readOurs(recog, crop, crop.inMosaic) == crop.expected;
+            exact += readOurs(recog, crop, crop.inMosaic, fromCopy) == crop.expected;
     }
     counters(state, exact);
     clearWindowSnapshot();
@@ -208,7 +212,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_numberreadingbench: %s\n", why.c_str());
         return 1;
     }
-    benchmark::RegisterBenchmark("numbers/ours", ours)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("numbers/ours", ours, false)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("numbers/from_copy", ours, true)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("numbers/tesseract", tesseractReads)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(0.5);

@@ -7,6 +7,9 @@
 #include "vision/ImageChecksum.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <emmintrin.h>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -75,6 +78,166 @@ std::vector<std::uint8_t> inkedColumns(const Image& two, Pixel ink) {
 }
 } // namespace
 
+namespace {
+// --- the one-pass reading: ink bits straight from the snapshot ---------------------------------
+
+bool nearInk(Pixel p, Pixel ink, int tolerance) {
+    return std::abs(pixelRed(p) - pixelRed(ink)) <= tolerance &&
+           std::abs(pixelGreen(p) - pixelGreen(ink)) <= tolerance &&
+           std::abs(pixelBlue(p) - pixelBlue(ink)) <= tolerance;
+}
+
+void setBit(std::uint64_t* row, int x) {
+    row[x >> 6] |= std::uint64_t{1} << (x & 63);
+}
+bool bitAt(const std::uint64_t* row, int x) {
+    return ((row[x >> 6] >> (x & 63)) & 1u) != 0;
+}
+// Sets the bits [from, to).
+void setBits(std::uint64_t* row, int from, int to) {
+    for (int x = from; x < to; ++x)
+        setBit(row, x);
+}
+// Whether any of the bits [from, to) is set; to > from.
+bool anyBit(const std::uint64_t* row, int from, int to) {
+    const int first = from >> 6, last = (to - 1) >> 6;
+    for (int w = first; w <= last; ++w) {
+        std::uint64_t mask = ~std::uint64_t{0};
+        if (w == first)
+            mask &= ~std::uint64_t{0} << (from & 63);
+        if (w == last) {
+            const int top = (to - 1) & 63;
+            mask &= top == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << top) - 1;
+        }
+        if ((row[w] & mask) != 0)
+            return true;
+    }
+    return false;
+}
+
+// The first bit in [from, to) that is `value`; `to` when there is none.
+inline __attribute__((always_inline)) int nextBit(const std::uint64_t* row, int from, int to,
+                                                 bool value) {
+    while (from < to) {
+        const std::uint64_t word = (value ? row[from >> 6] : ~row[from >> 6]) >> (from & 63);
+        if (word != 0)
+            return std::min(from + std::countr_zero(word), to);
+        from = (from | 63) + 1;
+    }
+    return to;
+}
+
+// The `count` (1 to 63) bits from `from` on, as the low bits of a word.
+std::uint64_t bitsAt(const std::uint64_t* row, int from, int count) {
+    const int word = from >> 6, shift = from & 63;
+    std::uint64_t bits = row[word] >> shift;
+    if (shift + count > 64)
+        bits |= row[word + 1] << (64 - shift);
+    return bits & ((std::uint64_t{1} << count) - 1);
+}
+
+// Marks the ink among `count` pixels from `in` as bits from `at` on: every pixel whose three
+// channels each lie within +-tolerance (0 to 255) of the ink's. Sixteen pixels a step on SSE2, four
+// to a comparison, as the two-colour row kernel tests them; the rest four, then one at a time.
+void markInkRow(const Pixel* in, int count, std::uint64_t* row, int at, Pixel ink,
+                int tolerance) {
+    const __m128i inkV = _mm_set1_epi32(static_cast<int>(ink));
+    const __m128i toleranceV =
+        _mm_set1_epi8(static_cast<char>(static_cast<unsigned char>(std::clamp(tolerance, 0, 255))));
+    const __m128i unusedByte = _mm_set1_epi32(static_cast<int>(~PixelRgbMask));
+    const __m128i allSet = _mm_set1_epi32(-1);
+    const auto four = [&](const Pixel* p4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p4));
+        const __m128i difference = _mm_or_si128(_mm_subs_epu8(p, inkV), _mm_subs_epu8(inkV, p));
+        const __m128i byteClose = _mm_or_si128(
+            _mm_cmpeq_epi8(_mm_subs_epu8(difference, toleranceV), _mm_setzero_si128()), unusedByte);
+        return static_cast<std::uint64_t>(
+            _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(byteClose, allSet))));
+    };
+    const int wide = count / 16 * 16;
+    for (int i = 0; i < wide; i += 16) {
+        const std::uint64_t sixteen = four(in + i) | four(in + i + 4) << 4 |
+                                      four(in + i + 8) << 8 | four(in + i + 12) << 12;
+        if (sixteen == 0)
+            continue;
+        const int x = at + i, shift = x & 63;
+        row[x >> 6] |= sixteen << shift;
+        if (shift > 48)
+            row[(x >> 6) + 1] |= sixteen >> (64 - shift);
+    }
+    const int quads = count / 4 * 4;
+    for (int i = wide; i < quads; i += 4) {
+        const std::uint64_t bits = four(in + i);
+        const int x = at + i, shift = x & 63;
+        row[x >> 6] |= bits << shift;
+        if (shift > 60)
+            row[(x >> 6) + 1] |= bits >> (64 - shift);
+    }
+    for (int i = quads; i < count; ++i)
+        if (nearInk(in[i], ink, tolerance))
+            setBit(row, at + i);
+}
+
+// encodeGlyph for the inclusive rectangle `area` of the ink bits (inside them): set bits are ink.
+void encodeInkBits(const std::uint64_t* bits, std::size_t words, const Rect& area,
+                   GlyphRuns& out) {
+    out.runs.clear();
+    out.rowEnd.clear();
+    out.inkSpans.clear();
+    out.spanRowEnd.clear();
+    out.inkBelow.clear();
+    out.ink = 0;
+    const int end = area.right + 1, width = end - area.left;
+    for (int y = area.top; y <= area.bottom; ++y) {
+        const std::uint64_t* row = bits + static_cast<std::size_t>(y) * words;
+        if (width <= 63) {
+            // The row's bits in one word, and a bit at every change of colour (the first pixel
+            // changes from background when it is ink), and one past the end.
+            const std::uint64_t glyph = bitsAt(row, area.left, width);
+            std::uint64_t changes = (glyph ^ (glyph << 1)) | (std::uint64_t{1} << width);
+            bool ink = false;
+            int start = 0;
+            while (changes != 0) {
+                const int next = std::countr_zero(changes);
+                changes &= changes - 1;
+                out.runs.push_back(next - start);
+                if (ink) {
+                    out.inkSpans.push_back(start);
+                    out.inkSpans.push_back(next);
+                    out.ink += next - start;
+                }
+                ink = !ink;
+                start = next;
+            }
+            out.rowEnd.push_back(out.runs.size());
+            out.spanRowEnd.push_back(out.inkSpans.size() / 2);
+            out.inkBelow.push_back(out.ink);
+            continue;
+        }
+        // Runs from one change of colour to the next, the first one background.
+        bool ink = false;
+        for (int start = area.left;;) {
+            const int next = nextBit(row, start, end, !ink);
+            out.runs.push_back(next - start);
+            if (ink) {
+                out.inkSpans.push_back(start - area.left);
+                out.inkSpans.push_back(next - area.left);
+                out.ink += next - start;
+            }
+            if (next == end)
+                break;
+            ink = !ink;
+            start = next;
+        }
+        out.rowEnd.push_back(out.runs.size());
+        out.spanRowEnd.push_back(out.inkSpans.size() / 2);
+        out.inkBelow.push_back(out.ink);
+    }
+    for (std::int64_t& below : out.inkBelow)
+        below = out.ink - below;
+}
+} // namespace
+
 TextRecog::TextRecog(std::span<const std::int32_t> table)
     : m_table(table), m_groups(indexGlyphGroups(table)) {}
 
@@ -91,6 +254,128 @@ void TextRecog::Init(WindowId window, std::int32_t fontId) {
 
 std::string TextRecog::ReadText(const Rect& rect, Colour ink, Colour background,
                                 bool collectUnknown, int tolerance, int gap, bool trimRows) {
+    const Image& snapshot = windowSnapshot();
+    if (m_window == desktop().desktopWindow() || snapshot.isPalette())
+        return ReadTextFromCopy(rect, ink, background, collectUnknown, tolerance, gap, trimRows);
+
+    std::string text;
+    const long longWidth = static_cast<long>(rect.right) - rect.left + 1;
+    const long longHeight = static_cast<long>(rect.bottom) - rect.top + 1;
+    if (longWidth < 1 || longHeight < 1 || longWidth > Image::MaxSide ||
+        longHeight > Image::MaxSide)
+        return text; // nothing to cut out
+    const int width = static_cast<int>(longWidth), height = static_cast<int>(longHeight);
+    const Pixel inkPixel = pixelFromColour(ink), backgroundPixel = pixelFromColour(background);
+    // Ink drawn in the background colour leaves no empty column to start a glyph at.
+    if (inkPixel == backgroundPixel)
+        return text;
+
+    // The one pass: a bit for every pixel of the rectangle that is ink; what lies outside the
+    // snapshot is black. A tolerance below 0 takes no pixel as ink.
+    const auto words = static_cast<std::size_t>((width + 63) / 64);
+    m_inkBits.assign(words * static_cast<std::size_t>(height + 1), 0);
+    std::uint64_t* const columns = m_inkBits.data() + words * static_cast<std::size_t>(height);
+    if (tolerance >= 0) {
+        const bool blackIsInk = nearInk(0, inkPixel, tolerance);
+        const long x0 = std::max<long>(rect.left, 0);
+        const long x1 = std::min<long>(rect.right, snapshot.width() - 1L);
+        const int inFrom = x0 <= x1 ? static_cast<int>(x0 - rect.left) : width;
+        const int inTo = x0 <= x1 ? static_cast<int>(x1 - rect.left + 1) : width;
+        for (int y = 0; y < height; ++y) {
+            std::uint64_t* row = m_inkBits.data() + words * static_cast<std::size_t>(y);
+            const long sy = static_cast<long>(rect.top) + y;
+            const bool inside = sy >= 0 && sy < snapshot.height() && inFrom < inTo;
+            if (inside)
+                markInkRow(snapshot.row(static_cast<int>(sy)) + x0, inTo - inFrom, row, inFrom,
+                           inkPixel, tolerance);
+            if (blackIsInk) {
+                setBits(row, 0, inside ? inFrom : width);
+                if (inside)
+                    setBits(row, inTo, width);
+            }
+            for (std::size_t w = 0; w < words; ++w)
+                columns[w] |= row[w];
+        }
+    }
+    // The glyph walk of glyphStart and glyphEnd, a word of columns at a time.
+    const auto glyphStartAt = [&](int start) {
+        const int empty = nextBit(columns, std::max(start, 0), width, false);
+        const int inked = nextBit(columns, empty, width, true);
+        return inked == width ? -1 : inked - 1;
+    };
+    const auto glyphEndAt = [&](int start) {
+        const int empty = nextBit(columns, std::max(start, 0), width, false);
+        return empty == width ? -1 : empty;
+    };
+
+    // The row search of a glyph finds the ink pixels, or (when the background lies within the
+    // search's tolerance of the ink) every pixel, or (below 0) none.
+    const int searchTolerance = matchTolerance();
+    const bool everyPixelMatches =
+        searchTolerance >= 0 && nearInk(backgroundPixel, inkPixel, searchTolerance);
+
+    int column = 0;
+    for (;;) {
+        const int a = glyphStartAt(column);
+        if (a == -1)
+            break;
+        const int e = glyphEndAt(a + 1);
+        if (e == -1)
+            break;
+
+        // As in the reading from a copy, the row search leaves out the last row.
+        bool haveRows = true;
+        Rect cut{a, 0, e, height - 1};
+        if (trimRows) {
+            const int searched = height - 1;
+            if (searchTolerance < 0 || searched < 1) {
+                haveRows = false;
+            } else if (everyPixelMatches) {
+                cut.top = 0;
+                cut.bottom = searched - 1;
+            } else {
+                const auto rowInk = [&](int y) {
+                    return anyBit(m_inkBits.data() + words * static_cast<std::size_t>(y), a, e);
+                };
+                int top = 0;
+                while (top < searched && !rowInk(top))
+                    ++top;
+                haveRows = top < searched;
+                int bottom = searched - 1;
+                while (haveRows && !rowInk(bottom))
+                    --bottom;
+                cut.top = top;
+                cut.bottom = bottom;
+            }
+        }
+        char c = '.';
+        if (haveRows) {
+            encodeInkBits(m_inkBits.data(), words, cut, m_glyph);
+            c = classifyEncodedGlyph(collectUnknown);
+            if (c == '.' && collectUnknown) {
+                Image glyph = Image::trueColour(cut.right - cut.left + 1, cut.bottom - cut.top + 1);
+                for (int y = cut.top; y <= cut.bottom; ++y)
+                    for (int x = cut.left; x <= cut.right; ++x)
+                        glyph.setPixel(x - cut.left, y - cut.top,
+                                       bitAt(m_inkBits.data() +
+                                                 words * static_cast<std::size_t>(y),
+                                             x)
+                                           ? inkPixel
+                                           : backgroundPixel);
+                CollectUnknownGlyph(glyph, background, trainingFilePrefix());
+            }
+        }
+        text += c;
+
+        const std::int64_t next = std::int64_t{e} + gap - 1;
+        column = static_cast<int>(std::clamp<std::int64_t>(next, a + 1, width));
+    }
+    return text;
+}
+
+std::string TextRecog::ReadTextFromCopy(const Rect& rect, Colour ink, Colour background,
+                                        bool collectUnknown, int tolerance, int gap,
+                                        bool trimRows) {
     Image two;
     std::string text;
     if (!MakeTwoColorBitmap(CaptureArea(m_window, rect), ink, background, two, tolerance))
