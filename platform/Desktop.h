@@ -84,6 +84,15 @@ public:
     // image. Parts off the screen read black. Answers false when the grab failed; the image then
     // has the rectangle's size and is black.
     virtual bool grabScreen(const Rect& inclusive, Image& out) = 0;
+    // Whether anything the screen shows in the rectangle (right and bottom inclusive) may have
+    // changed since the previous call. A caller that grabs the rectangle after every true answer
+    // may take a false one for "the last grab still shows the screen". A call about another
+    // rectangle than the previous one answers true, and so does every call on a desktop that
+    // cannot tell (the default).
+    virtual bool screenChanged(const Rect& inclusive) {
+        (void)inclusive;
+        return true;
+    }
 
     // --- input --------------------------------------------------------------------------------
     // One absolute pointer move in the normalised 0..65535 range over the primary screen: 0 is the

@@ -49,7 +49,8 @@ std::vector<KeySym> keysymsFor(Key key) {
 } // namespace
 
 XDesktop::XDesktop(std::shared_ptr<XConnection> connection, const X11Options& options)
-    : m_connection(std::move(connection)), m_grabber(m_connection, options.sharedMemory) {}
+    : m_connection(std::move(connection)), m_grabber(m_connection, options.sharedMemory),
+      m_changes(m_connection, options.screenChanges) {}
 
 XDesktop::~XDesktop() {
     releaseHeldInput();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/x11/ScreenChanges.h"
 #include "platform/x11/ScreenGrabber.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/XConnection.h"
@@ -43,6 +44,7 @@ public:
     // --- pixels -------------------------------------------------------------------------------
     Size screenSize() override { return m_connection->rootSize(); }
     bool grabScreen(const Rect& inclusive, Image& out) override;
+    bool screenChanged(const Rect& inclusive) override { return m_changes.changed(inclusive); }
 
     // --- input --------------------------------------------------------------------------------
     void sendMouseMove(int normalisedX, int normalisedY) override;
@@ -96,6 +98,7 @@ private:
 
     std::shared_ptr<XConnection> m_connection;
     ScreenGrabber m_grabber;
+    ScreenChanges m_changes;
     // What this layer pressed and has not released: physical buttons 1-3 and key codes.
     std::array<bool, 4> m_buttonsDown{};
     std::vector<unsigned char> m_keysDown;
