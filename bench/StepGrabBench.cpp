@@ -2,8 +2,10 @@
 // browser-like window shows the demo game's machine screen (drawn by artgen, as the page shows it,
 // below a browser bar) on an X server, and each step finds the window, grabs it through MIT-SHM,
 // locates the game (locked) and runs the machine screen's detectors and readers. The peer, measured
-// in the same run, is the grab of the same window alone. Needs an X server with a screen of at
-// least 1280 x 1024, e.g.
+// in the same run, is the grab of the same window alone. The step grabs every time (the desktop
+// is told not to watch for changes); the step on a window that did not change since its grab,
+// as the monitoring tick meets it while the game stands still, is measured beside it. Needs an X
+// server with a screen of at least 1280 x 1024, e.g.
 //   scripts/with-desktop --no-wm --screen 1920x1080x24 build/bench/bench_stepgrabbench
 
 #include "game/GameScreen.h"
@@ -15,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -28,6 +31,8 @@ constexpr Point PageAt{0, 86};
 
 struct Scene {
     std::unique_ptr<X11Desktop> desktop;
+    // The same X server, watched for changes with DAMAGE.
+    std::unique_ptr<X11Desktop> watching;
     std::unique_ptr<test::TestClient> client;
     Window window = None;
     std::unique_ptr<GameScreen> screen;
@@ -50,8 +55,13 @@ Image browserPicture() {
 }
 
 bool setUp(std::string& why) {
-    g_scene.desktop = openX11Desktop(nullptr, why);
+    X11Options grabEveryTime;
+    grabEveryTime.screenChanges = false;
+    g_scene.desktop = openX11Desktop(nullptr, why, grabEveryTime);
     if (!g_scene.desktop)
+        return false;
+    g_scene.watching = openX11Desktop(nullptr, why);
+    if (!g_scene.watching)
         return false;
     const Size screenSize = g_scene.desktop->screenSize();
     if (screenSize.width < WindowWidth || screenSize.height < WindowHeight) {
@@ -106,6 +116,27 @@ void stepWithGrab(benchmark::State& state) {
                    (g_scene.desktop->usesSharedMemory() ? "MIT-SHM" : "XGetImage"));
 }
 
+void stepUnchanged(benchmark::State& state) {
+    setDesktop(g_scene.watching.get());
+    GameScreen& screen = *g_scene.screen;
+    const std::uint64_t before = locationState().unchangedCalls;
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        const std::string actions = screen.Step();
+        benchmark::DoNotOptimize(actions.data());
+        ++steps;
+        if (actions != g_scene.expected) {
+            state.SkipWithError(("the step changed its answer: " + actions).c_str());
+            break;
+        }
+    }
+    // The first step grabs (the watch has only just begun); every other one should not.
+    const auto unchanged = static_cast<std::int64_t>(locationState().unchangedCalls - before);
+    state.SetLabel(std::to_string(unchanged) + " of " + std::to_string(steps) +
+                   " steps without a grab");
+    setDesktop(g_scene.desktop.get());
+}
+
 void grabAlone(benchmark::State& state) {
     const WindowId window = g_scene.screen->window();
     for (auto _ : state) {
@@ -132,10 +163,13 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("step with grab/1280x1024", stepWithGrab)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("grab alone/1280x1024", grabAlone)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("step on an unchanged window/1280x1024", stepUnchanged)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_scene.screen.reset();
     clearWindowSnapshot();
     setDesktop(nullptr);
+    g_scene.watching.reset();
     return 0;
 }

@@ -116,6 +116,7 @@ GameScreen::GameScreen() {
 GameScreen::~GameScreen() {
     saveRankImage();
     clearWindowSnapshot();
+    g_location.grabbedWindow = 0;
 }
 
 bool GameScreen::Locate() {
@@ -123,8 +124,30 @@ bool GameScreen::Locate() {
     bool answer = false;
     if (!beginLocation(call, answer))
         return answer;
+    LocationState& s = g_location;
+    if (grabStillShows(call)) {
+        ++s.unchangedCalls;
+        return takeSearch(s.searchedScreen);
+    }
     RefreshWindowSnapshot(m_gameWindow);
+    s.grabbedWindow = m_gameWindow;
+    s.grabbedRect = call.windowRect;
     return searchGrab(call);
+}
+
+bool GameScreen::grabStillShows(const LocationCall& call) {
+    const LocationState& s = g_location;
+    if (!s.located || s.searchedScreen == 0 || s.grabbedWindow != m_gameWindow ||
+        s.grabbedRect != call.windowRect || s.searchedArea != call.area)
+        return false;
+    // The snapshot may have been replaced or cleared since (it is one pixel larger than the
+    // window: right and bottom are grabbed inclusive).
+    const Image& grab = windowSnapshot();
+    if (grab.isPalette() || grab.width() != call.windowRect.width() + 1 ||
+        grab.height() != call.windowRect.height() + 1)
+        return false;
+    // Asked last: a true answer must be followed by a grab.
+    return !desktop().screenChanged(call.windowRect);
 }
 
 bool GameScreen::beginLocation(LocationCall& call, bool& answer) {
@@ -227,6 +250,14 @@ bool GameScreen::searchGrab(const LocationCall& call) {
     s.homeIconSeen =
         FindHomeIcon(m_gameWindow, WindowRectAtOrigin(call.windowRect).right, s.homeIconPoint);
     const int screen = FindScreenAnchor(m_gameWindow, call.area, s.anchorPoint);
+    setMatchTolerance(0);
+    s.searchedArea = call.area;
+    s.searchedScreen = screen;
+    return takeSearch(screen);
+}
+
+bool GameScreen::takeSearch(int screen) {
+    LocationState& s = g_location;
     setMatchTolerance(0);
     if (screen == 0) {
         m_x0 = m_y0 = 0;

@@ -69,6 +69,15 @@ struct LocationState {
     WindowId diagnosedWindow = 0;
     std::uint32_t nextDiagnosis = 0;
     std::uint64_t diagnosedGrab = 0;
+    // The window grab the snapshot holds: the window (0: none that a search may stand on) and its
+    // rectangle; and the latest search of it: the area and the screen found (0: none).
+    WindowId grabbedWindow = 0;
+    Rect grabbedRect;
+    Rect searchedArea;
+    int searchedScreen = 0;
+    // The calls that found a located game's window showing what its latest grab showed, and so
+    // answered that grab's search again instead of grabbing and searching anew.
+    std::uint64_t unchangedCalls = 0;
 };
 const LocationState& locationState();
 int currentScreen();
@@ -93,9 +102,11 @@ public:
     GameScreen& operator=(const GameScreen&) = delete;
 
     // Finds the game window and, in one fresh grab of it, the game origin and the screen showing;
-    // lays out the spots when found. Keeps the browser at 100 % zoom and its page at the fitted
-    // size. Answers whether an anchor was found. While the user holds the primary button it does
-    // nothing but answer the previous result.
+    // lays out the spots when found. A located game whose window the desktop says has not changed
+    // since the latest grab keeps that grab and what its search found: the answer is the same.
+    // Keeps the browser at 100 % zoom and its page at the fitted size. Answers whether an anchor
+    // was found. While the user holds the primary button it does nothing but answer the previous
+    // result.
     bool Locate();
     bool IsWindowFound() const;
     // A window is held and neither origin coordinate is 0.
@@ -166,6 +177,11 @@ protected:
     };
     bool beginLocation(LocationCall& call, bool& answer);
     bool searchGrab(const LocationCall& call);
+    // Whether the snapshot is the grab of this call's window and rectangle, searched in this
+    // call's area with a screen found, and the desktop says nothing in it changed since.
+    bool grabStillShows(const LocationCall& call);
+    // The end of a call: takes up what the search found (screen 0: nothing).
+    bool takeSearch(int screen);
     // Step after its location: `located` is what Locate answered.
     std::string stepOnLocation(bool located);
 

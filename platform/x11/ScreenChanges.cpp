@@ -4,11 +4,11 @@
 
 namespace spw::x11 {
 
-ScreenChanges::ScreenChanges(std::shared_ptr<XConnection> connection)
+ScreenChanges::ScreenChanges(std::shared_ptr<XConnection> connection, bool on)
     : m_connection(std::move(connection)) {
     Display* d = m_connection->display();
     int errorBase = 0, fixesEvents = 0, fixesErrors = 0;
-    if (m_connection->lost() || !XDamageQueryExtension(d, &m_eventBase, &errorBase) ||
+    if (!on || m_connection->lost() || !XDamageQueryExtension(d, &m_eventBase, &errorBase) ||
         !XFixesQueryExtension(d, &fixesEvents, &fixesErrors))
         return;
     // The versions this client speaks have to be announced before the requests are used.
@@ -60,8 +60,8 @@ bool ScreenChanges::changed(const Rect& inclusive) {
         return true;
     for (int i = 0; i < count; ++i) {
         const XRectangle& r = parts[i];
-        if (r.x <= inclusive.right && r.x + r.width > inclusive.left &&
-            r.y <= inclusive.bottom && r.y + r.height > inclusive.top)
+        if (r.x <= inclusive.right && r.x + r.width > inclusive.left && r.y <= inclusive.bottom &&
+            r.y + r.height > inclusive.top)
             return true;
     }
     return false;

@@ -16,7 +16,8 @@ namespace spw::x11 {
 // extension, or once the connection is lost, every question answers "changed".
 class ScreenChanges {
 public:
-    explicit ScreenChanges(std::shared_ptr<XConnection> connection);
+    // Off: watches nothing, and every question answers "changed".
+    ScreenChanges(std::shared_ptr<XConnection> connection, bool on);
     ~ScreenChanges();
     ScreenChanges(const ScreenChanges&) = delete;
     ScreenChanges& operator=(const ScreenChanges&) = delete;

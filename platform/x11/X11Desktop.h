@@ -13,6 +13,9 @@ namespace spw {
 struct X11Options {
     // Grab through MIT-SHM where the server offers it; off, every grab goes through XGetImage.
     bool sharedMemory = true;
+    // Tell which parts of the screen changed through DAMAGE where the server offers it; off (or
+    // without it), screenChanged answers true for every rectangle.
+    bool screenChanges = true;
 };
 
 class X11Desktop : public Desktop {

@@ -50,7 +50,7 @@ std::vector<KeySym> keysymsFor(Key key) {
 
 XDesktop::XDesktop(std::shared_ptr<XConnection> connection, const X11Options& options)
     : m_connection(std::move(connection)), m_grabber(m_connection, options.sharedMemory),
-      m_changes(m_connection) {}
+      m_changes(m_connection, options.screenChanges) {}
 
 XDesktop::~XDesktop() {
     releaseHeldInput();

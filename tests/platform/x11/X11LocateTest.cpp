@@ -1,19 +1,24 @@
-// Location on a real X server: which windows it passes over, and that asking for the game to come
-// to the front does not wait for the window manager.
+// Location on a real X server: which windows it passes over, that asking for the game to come to
+// the front does not wait for the window manager, and that a game standing still is not grabbed
+// again while every change is still seen.
 
 // GoogleTest before Xlib, whose macros (None, Bool) clash with its names.
 #include <gtest/gtest.h>
 
 #include "game/GameScreen.h"
+#include "game/PlayStateMachine.h"
 #include "locate/WindowDiscovery.h"
 #include "platform/x11/X11Desktop.h"
 #include "tests/platform/x11/TestClient.h"
+#include "tests/support/DemoScreens.h"
 #include "tests/support/TestDesktop.h"
+#include "tools/common/PngFile.h"
 
 #include <X11/Xatom.h>
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 namespace spw {
 namespace {
@@ -116,6 +121,71 @@ TEST_F(X11LocateTest, BringingTheGameToTheFrontDoesNotWaitForTheWindowManager) {
     }
     EXPECT_TRUE(asked);
     EXPECT_FALSE(screen.IsGameForeground());
+}
+
+// The monitoring tick on a located game that does not change: the calls after the first find the
+// window as it was grabbed and answer as before without grabbing, and a change made right after
+// such a call is seen by the next one, whether the game's window draws it (free spins in place of
+// the refill: the same screen, another answer) or another window comes over the game.
+TEST_F(X11LocateTest, AStillGameIsNotGrabbedAgainYetTheNextChangeIsSeen) {
+    const Image machine = readPngFile(SPW_SCREENSHOTS "/screen7-refill.png");
+    const Image freeSpins = readPngFile(SPW_SCREENSHOTS "/screen7-freespins.png");
+    ASSERT_FALSE(machine.empty());
+    ASSERT_EQ(freeSpins.width(), machine.width());
+    ASSERT_EQ(freeSpins.height(), machine.height());
+    const Rect place{0, 0, machine.width(), machine.height()};
+    struct Change {
+        const char* what;
+        bool insideGame; // drawn by a window inside the game's, else by one over it
+        Image picture;   // grey when empty
+        std::string actionsAfter;
+    };
+    const Change changes[] = {
+        {"the game's window shows free spins", true, freeSpins, ".............X.........."},
+        {"another window comes over the game", false, Image(), std::string(BlankActions)},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        test::startProgramAfresh();
+        TestWindow shown;
+        shown.title = "Demo Slots - Chromium";
+        shown.rect = place;
+        shown.picture = machine;
+        const Window game = m_client->create(shown);
+        ASSERT_NE(game, None);
+        {
+            GameScreen screen;
+            bool located = false;
+            for (int call = 0; call < 12 && !located; ++call)
+                located = screen.Locate();
+            ASSERT_TRUE(located);
+            ASSERT_EQ(currentScreen(), 7);
+            const std::string actions = screen.Step();
+            ASSERT_EQ(actions, "..X..XX......X..........");
+            // The lock's area settles and the watch begins within a few calls.
+            const std::uint64_t before = locationState().unchangedCalls;
+            for (int call = 0; call < 4 && locationState().unchangedCalls == before; ++call)
+                EXPECT_EQ(screen.Step(), actions);
+            ASSERT_EQ(locationState().unchangedCalls, before + 1);
+            EXPECT_EQ(screen.Step(), actions);
+            EXPECT_EQ(locationState().unchangedCalls, before + 2);
+            EXPECT_EQ(currentScreen(), 7);
+
+            TestWindow drawn;
+            drawn.title = "changed";
+            drawn.rect = place;
+            drawn.picture = change.picture;
+            if (change.insideGame)
+                drawn.parent = game;
+            const Window over = m_client->create(drawn);
+            ASSERT_NE(over, None);
+            EXPECT_EQ(screen.Step(), change.actionsAfter);
+            EXPECT_EQ(locationState().unchangedCalls, before + 2);
+            m_client->destroy(over);
+        }
+        m_client->destroy(game);
+        test::endProgramRun();
+    }
 }
 
 } // namespace
