@@ -77,12 +77,11 @@ std::vector<std::pair<const Reader*, std::int64_t>> values() {
     return out;
 }
 
-std::int64_t readOurs(TextRecog& recog, const Crop& crop, const Rect& rect,
-                      bool fromCopy = false) {
+std::int64_t readOurs(TextRecog& recog, const Crop& crop, const Rect& rect, bool fromCopy = false) {
     recog.Init(0x4711, crop.reader->font);
     const auto read = fromCopy ? &TextRecog::ReadTextFromCopy : &TextRecog::ReadText;
-    return TextRecog::ToNumber((recog.*read)(rect, crop.reader->ink, crop.reader->background,
-                                             false, ReadTolerance, ReadGap, true));
+    return TextRecog::ToNumber((recog.*read)(rect, crop.reader->ink, crop.reader->background, false,
+                                             ReadTolerance, ReadGap, true));
 }
 
 // Draws the game at each value, finds the game as the program does, reads each number with the
@@ -213,8 +212,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     benchmark::RegisterBenchmark("numbers/ours", ours, false)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("numbers/from_copy", ours, true)
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("numbers/from_copy", ours, true)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("numbers/tesseract", tesseractReads)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(0.5);

@@ -117,7 +117,7 @@ bool anyBit(const std::uint64_t* row, int from, int to) {
 
 // The first bit in [from, to) that is `value`; `to` when there is none.
 inline __attribute__((always_inline)) int nextBit(const std::uint64_t* row, int from, int to,
-                                                 bool value) {
+                                                  bool value) {
     while (from < to) {
         const std::uint64_t word = (value ? row[from >> 6] : ~row[from >> 6]) >> (from & 63);
         if (word != 0)
@@ -139,8 +139,7 @@ std::uint64_t bitsAt(const std::uint64_t* row, int from, int count) {
 // Marks the ink among `count` pixels from `in` as bits from `at` on: every pixel whose three
 // channels each lie within +-tolerance (0 to 255) of the ink's. Sixteen pixels a step on SSE2, four
 // to a comparison, as the two-colour row kernel tests them; the rest four, then one at a time.
-void markInkRow(const Pixel* in, int count, std::uint64_t* row, int at, Pixel ink,
-                int tolerance) {
+void markInkRow(const Pixel* in, int count, std::uint64_t* row, int at, Pixel ink, int tolerance) {
     const __m128i inkV = _mm_set1_epi32(static_cast<int>(ink));
     const __m128i toleranceV =
         _mm_set1_epi8(static_cast<char>(static_cast<unsigned char>(std::clamp(tolerance, 0, 255))));
@@ -156,8 +155,8 @@ void markInkRow(const Pixel* in, int count, std::uint64_t* row, int at, Pixel in
     };
     const int wide = count / 16 * 16;
     for (int i = 0; i < wide; i += 16) {
-        const std::uint64_t sixteen = four(in + i) | four(in + i + 4) << 4 |
-                                      four(in + i + 8) << 8 | four(in + i + 12) << 12;
+        const std::uint64_t sixteen =
+            four(in + i) | four(in + i + 4) << 4 | four(in + i + 8) << 8 | four(in + i + 12) << 12;
         if (sixteen == 0)
             continue;
         const int x = at + i, shift = x & 63;
@@ -179,8 +178,7 @@ void markInkRow(const Pixel* in, int count, std::uint64_t* row, int at, Pixel in
 }
 
 // encodeGlyph for the inclusive rectangle `area` of the ink bits (inside them): set bits are ink.
-void encodeInkBits(const std::uint64_t* bits, std::size_t words, const Rect& area,
-                   GlyphRuns& out) {
+void encodeInkBits(const std::uint64_t* bits, std::size_t words, const Rect& area, GlyphRuns& out) {
     out.runs.clear();
     out.rowEnd.clear();
     out.inkSpans.clear();
@@ -252,6 +250,92 @@ void TextRecog::Init(WindowId window, std::int32_t fontId) {
         }
 }
 
+namespace {
+
+// The one pass: a bit for every pixel of the rectangle that is ink, and after the rows one more
+// row of words with the bits of every column that has ink; what lies outside the snapshot is
+// black. A tolerance below 0 takes no pixel as ink.
+void markInk(const Image& snapshot, const Rect& rect, int width, int height, Pixel inkPixel,
+             int tolerance, std::vector<std::uint64_t>& bits) {
+    const auto words = static_cast<std::size_t>((width + 63) / 64);
+    bits.assign(words * static_cast<std::size_t>(height + 1), 0);
+    if (tolerance < 0)
+        return;
+    std::uint64_t* const columns = bits.data() + words * static_cast<std::size_t>(height);
+    const bool blackIsInk = nearInk(0, inkPixel, tolerance);
+    const long x0 = std::max<long>(rect.left, 0);
+    const long x1 = std::min<long>(rect.right, snapshot.width() - 1L);
+    const int inFrom = x0 <= x1 ? static_cast<int>(x0 - rect.left) : width;
+    const int inTo = x0 <= x1 ? static_cast<int>(x1 - rect.left + 1) : width;
+    for (int y = 0; y < height; ++y) {
+        std::uint64_t* row = bits.data() + words * static_cast<std::size_t>(y);
+        const long sy = static_cast<long>(rect.top) + y;
+        const bool inside = sy >= 0 && sy < snapshot.height() && inFrom < inTo;
+        if (inside)
+            markInkRow(snapshot.row(static_cast<int>(sy)) + x0, inTo - inFrom, row, inFrom,
+                       inkPixel, tolerance);
+        if (blackIsInk) {
+            setBits(row, 0, inside ? inFrom : width);
+            if (inside)
+                setBits(row, inTo, width);
+        }
+        for (std::size_t w = 0; w < words; ++w)
+            columns[w] |= row[w];
+    }
+}
+
+// How a glyph's rows are found: the ink pixels, or (when the background lies within the search's
+// tolerance of the ink) every pixel, or (a tolerance below 0) none.
+struct RowSearch {
+    bool trimRows;
+    int tolerance;
+    bool everyPixelMatches;
+};
+
+// The rows of the glyph between cut.left and cut.right, set in `cut`; false when it has none. As in
+// the reading from a copy, the row search leaves out the last row.
+bool glyphRows(const std::uint64_t* bits, std::size_t words, int height, const RowSearch& search,
+               Rect& cut) {
+    cut.top = 0;
+    cut.bottom = height - 1;
+    if (!search.trimRows)
+        return true;
+    const int searched = height - 1;
+    if (search.tolerance < 0 || searched < 1)
+        return false;
+    if (search.everyPixelMatches) {
+        cut.bottom = searched - 1;
+        return true;
+    }
+    const auto rowInk = [&](int y) {
+        return anyBit(bits + words * static_cast<std::size_t>(y), cut.left, cut.right);
+    };
+    int top = 0;
+    while (top < searched && !rowInk(top))
+        ++top;
+    if (top == searched)
+        return false;
+    int bottom = searched - 1;
+    while (!rowInk(bottom))
+        --bottom;
+    cut.top = top;
+    cut.bottom = bottom;
+    return true;
+}
+
+// The glyph's picture in the two colours, from its bits.
+Image glyphPicture(const std::uint64_t* bits, std::size_t words, const Rect& cut, Pixel ink,
+                   Pixel background) {
+    Image glyph = Image::trueColour(cut.right - cut.left + 1, cut.bottom - cut.top + 1);
+    for (int y = cut.top; y <= cut.bottom; ++y)
+        for (int x = cut.left; x <= cut.right; ++x)
+            glyph.setPixel(x - cut.left, y - cut.top,
+                           bitAt(bits + words * static_cast<std::size_t>(y), x) ? ink : background);
+    return glyph;
+}
+
+} // namespace
+
 std::string TextRecog::ReadText(const Rect& rect, Colour ink, Colour background,
                                 bool collectUnknown, int tolerance, int gap, bool trimRows) {
     const Image& snapshot = windowSnapshot();
@@ -270,100 +354,36 @@ std::string TextRecog::ReadText(const Rect& rect, Colour ink, Colour background,
     if (inkPixel == backgroundPixel)
         return text;
 
-    // The one pass: a bit for every pixel of the rectangle that is ink; what lies outside the
-    // snapshot is black. A tolerance below 0 takes no pixel as ink.
+    markInk(snapshot, rect, width, height, inkPixel, tolerance, m_inkBits);
     const auto words = static_cast<std::size_t>((width + 63) / 64);
-    m_inkBits.assign(words * static_cast<std::size_t>(height + 1), 0);
-    std::uint64_t* const columns = m_inkBits.data() + words * static_cast<std::size_t>(height);
-    if (tolerance >= 0) {
-        const bool blackIsInk = nearInk(0, inkPixel, tolerance);
-        const long x0 = std::max<long>(rect.left, 0);
-        const long x1 = std::min<long>(rect.right, snapshot.width() - 1L);
-        const int inFrom = x0 <= x1 ? static_cast<int>(x0 - rect.left) : width;
-        const int inTo = x0 <= x1 ? static_cast<int>(x1 - rect.left + 1) : width;
-        for (int y = 0; y < height; ++y) {
-            std::uint64_t* row = m_inkBits.data() + words * static_cast<std::size_t>(y);
-            const long sy = static_cast<long>(rect.top) + y;
-            const bool inside = sy >= 0 && sy < snapshot.height() && inFrom < inTo;
-            if (inside)
-                markInkRow(snapshot.row(static_cast<int>(sy)) + x0, inTo - inFrom, row, inFrom,
-                           inkPixel, tolerance);
-            if (blackIsInk) {
-                setBits(row, 0, inside ? inFrom : width);
-                if (inside)
-                    setBits(row, inTo, width);
-            }
-            for (std::size_t w = 0; w < words; ++w)
-                columns[w] |= row[w];
-        }
-    }
-    // The glyph walk of glyphStart and glyphEnd, a word of columns at a time.
-    const auto glyphStartAt = [&](int start) {
-        const int empty = nextBit(columns, std::max(start, 0), width, false);
-        const int inked = nextBit(columns, empty, width, true);
-        return inked == width ? -1 : inked - 1;
-    };
-    const auto glyphEndAt = [&](int start) {
-        const int empty = nextBit(columns, std::max(start, 0), width, false);
-        return empty == width ? -1 : empty;
-    };
-
-    // The row search of a glyph finds the ink pixels, or (when the background lies within the
-    // search's tolerance of the ink) every pixel, or (below 0) none.
+    const std::uint64_t* const columns =
+        m_inkBits.data() + words * static_cast<std::size_t>(height);
     const int searchTolerance = matchTolerance();
-    const bool everyPixelMatches =
-        searchTolerance >= 0 && nearInk(backgroundPixel, inkPixel, searchTolerance);
+    const RowSearch search{trimRows, searchTolerance,
+                           searchTolerance >= 0 &&
+                               nearInk(backgroundPixel, inkPixel, searchTolerance)};
 
+    // The glyph walk of glyphStart and glyphEnd, a word of columns at a time.
     int column = 0;
     for (;;) {
-        const int a = glyphStartAt(column);
-        if (a == -1)
+        const int empty = nextBit(columns, std::max(column, 0), width, false);
+        const int inked = nextBit(columns, empty, width, true);
+        if (inked == width)
             break;
-        const int e = glyphEndAt(a + 1);
-        if (e == -1)
+        const int a = inked - 1;
+        const int e = nextBit(columns, std::max(a + 1, 0), width, false);
+        if (e == width)
             break;
 
-        // As in the reading from a copy, the row search leaves out the last row.
-        bool haveRows = true;
         Rect cut{a, 0, e, height - 1};
-        if (trimRows) {
-            const int searched = height - 1;
-            if (searchTolerance < 0 || searched < 1) {
-                haveRows = false;
-            } else if (everyPixelMatches) {
-                cut.top = 0;
-                cut.bottom = searched - 1;
-            } else {
-                const auto rowInk = [&](int y) {
-                    return anyBit(m_inkBits.data() + words * static_cast<std::size_t>(y), a, e);
-                };
-                int top = 0;
-                while (top < searched && !rowInk(top))
-                    ++top;
-                haveRows = top < searched;
-                int bottom = searched - 1;
-                while (haveRows && !rowInk(bottom))
-                    --bottom;
-                cut.top = top;
-                cut.bottom = bottom;
-            }
-        }
         char c = '.';
-        if (haveRows) {
+        if (glyphRows(m_inkBits.data(), words, height, search, cut)) {
             encodeInkBits(m_inkBits.data(), words, cut, m_glyph);
             c = classifyEncodedGlyph(collectUnknown);
-            if (c == '.' && collectUnknown) {
-                Image glyph = Image::trueColour(cut.right - cut.left + 1, cut.bottom - cut.top + 1);
-                for (int y = cut.top; y <= cut.bottom; ++y)
-                    for (int x = cut.left; x <= cut.right; ++x)
-                        glyph.setPixel(x - cut.left, y - cut.top,
-                                       bitAt(m_inkBits.data() +
-                                                 words * static_cast<std::size_t>(y),
-                                             x)
-                                           ? inkPixel
-                                           : backgroundPixel);
-                CollectUnknownGlyph(glyph, background, trainingFilePrefix());
-            }
+            if (c == '.' && collectUnknown)
+                CollectUnknownGlyph(
+                    glyphPicture(m_inkBits.data(), words, cut, inkPixel, backgroundPixel),
+                    background, trainingFilePrefix());
         }
         text += c;
 

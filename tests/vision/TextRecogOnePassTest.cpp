@@ -87,8 +87,13 @@ TEST_F(OnePassReading, ScreenshotsAtTheReadersColoursAndManyTolerances) {
                 for (int x = -w / 2; x < picture.width(); x += 37)
                     for (const int tolerance : {0, 25, 90, 200}) {
                         SCOPED_TRACE(entry.path().filename().string());
-                        expectSame(recog, {{x, y, x + w, y + h}, reader.ink, reader.background,
-                                           tolerance, 1, true, false});
+                        expectSame(recog, {{x, y, x + w, y + h},
+                                           reader.ink,
+                                           reader.background,
+                                           tolerance,
+                                           1,
+                                           true,
+                                           false});
                         if (HasFatalFailure())
                             return;
                     }
@@ -159,8 +164,12 @@ TEST_F(OnePassReading, RandomPicturesAndRectangles) {
         for (int tolerance = -1; tolerance <= 256; tolerance += uniform(1, 9)) {
             const int left = uniform(-10, w), top = uniform(-5, h);
             Reading r{{left, top, left + uniform(-1, 140), top + uniform(-1, 30)},
-                      colourFromPixel(ink), background, tolerance, uniform(-2, 3),
-                      uniform(0, 1) == 1, false};
+                      colourFromPixel(ink),
+                      background,
+                      tolerance,
+                      uniform(-2, 3),
+                      uniform(0, 1) == 1,
+                      false};
             expectSame(recog, r);
             if (HasFatalFailure())
                 return;
@@ -195,7 +204,8 @@ TEST_F(OnePassReading, GlyphsReadExactlyAtEveryOffsetAcrossTheBitWords) {
     const Pixel ink = makePixel(36, 35, 35), paper = makePixel(255, 255, 255);
     TextRecog recog(table);
     recog.Init(GameWindow, 9);
-    for (const auto& [glyph, expected] : {std::pair{&narrow, "n"}, std::pair{static_cast<const test::GlyphRows*>(&wide), "w"}})
+    for (const auto& [glyph, expected] :
+         {std::pair{&narrow, "n"}, std::pair{static_cast<const test::GlyphRows*>(&wide), "w"}})
         for (int offset = 0; offset < 140; ++offset) {
             Image window = Image::trueColour(240, 6, paper);
             const Image picture = test::drawGlyph(*glyph, ink, paper);
@@ -203,8 +213,8 @@ TEST_F(OnePassReading, GlyphsReadExactlyAtEveryOffsetAcrossTheBitWords) {
                 for (int x = 0; x < picture.width(); ++x)
                     window.setPixel(3 + 1 + offset + x, y, picture.pixel(x, y));
             setWindowSnapshot(window);
-            const Reading r{{3, 0, 239, 4}, colourFromPixel(ink), colourFromPixel(paper), 25, 1,
-                            true, false};
+            const Reading r{
+                {3, 0, 239, 4}, colourFromPixel(ink), colourFromPixel(paper), 25, 1, true, false};
             SCOPED_TRACE(offset);
             EXPECT_EQ(recog.ReadText(r.rect, r.ink, r.background, false, 25, 1, true), expected);
             expectSame(recog, r);
