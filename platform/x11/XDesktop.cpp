@@ -50,7 +50,10 @@ std::vector<KeySym> keysymsFor(Key key) {
 
 XDesktop::XDesktop(std::shared_ptr<XConnection> connection, const X11Options& options)
     : m_connection(std::move(connection)), m_grabber(m_connection, options.sharedMemory),
-      m_changes(m_connection, options.screenChanges) {}
+      m_changes(m_connection, options.screenChanges) {
+    if (rootHoldsNoPicture(*m_connection))
+        m_windowGrabber = std::make_unique<WindowGrabber>(m_connection, options.sharedMemory);
+}
 
 XDesktop::~XDesktop() {
     releaseHeldInput();
@@ -82,7 +85,21 @@ void XDesktop::sync() {
 }
 
 bool XDesktop::grabScreen(const Rect& inclusive, Image& out) {
+    if (m_windowGrabber)
+        return m_windowGrabber->grab(inclusive, out);
     return m_grabber.grab(inclusive, out);
+}
+
+bool XDesktop::screenChanged(const Rect& inclusive) {
+    // Drawing into a window that Xwayland keeps in a pixmap of its own never reaches the root
+    // window, so DAMAGE on the root does not see it.
+    if (m_windowGrabber)
+        return true;
+    return m_changes.changed(inclusive);
+}
+
+bool XDesktop::usesSharedMemory() const {
+    return m_windowGrabber ? m_windowGrabber->usesSharedMemory() : m_grabber.usesSharedMemory();
 }
 
 void XDesktop::sendMouseMove(int normalisedX, int normalisedY) {

@@ -2,6 +2,7 @@
 
 #include "platform/x11/ScreenChanges.h"
 #include "platform/x11/ScreenGrabber.h"
+#include "platform/x11/WindowGrabber.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/XConnection.h"
 
@@ -44,7 +45,7 @@ public:
     // --- pixels -------------------------------------------------------------------------------
     Size screenSize() override { return m_connection->rootSize(); }
     bool grabScreen(const Rect& inclusive, Image& out) override;
-    bool screenChanged(const Rect& inclusive) override { return m_changes.changed(inclusive); }
+    bool screenChanged(const Rect& inclusive) override;
 
     // --- input --------------------------------------------------------------------------------
     void sendMouseMove(int normalisedX, int normalisedY) override;
@@ -60,7 +61,7 @@ public:
     void sleep(std::uint32_t milliseconds) override;
     std::time_t calendarTime() override;
 
-    bool usesSharedMemory() const override { return m_grabber.usesSharedMemory(); }
+    bool usesSharedMemory() const override;
     bool connectionLost() const override { return m_connection->lost(); }
     void releaseHeldInput() override;
 
@@ -99,6 +100,9 @@ private:
     std::shared_ptr<XConnection> m_connection;
     ScreenGrabber m_grabber;
     ScreenChanges m_changes;
+    // Set where the root window holds no picture (a rootless Xwayland): grabs then put the
+    // screen together from the windows' own contents.
+    std::unique_ptr<WindowGrabber> m_windowGrabber;
     // What this layer pressed and has not released: physical buttons 1-3 and key codes.
     std::array<bool, 4> m_buttonsDown{};
     std::vector<unsigned char> m_keysDown;
