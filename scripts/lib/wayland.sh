@@ -11,6 +11,7 @@
 #   wayland_home      the session's HOME
 #   wayland_pid       sway's process id (it leads a process group of its own, with Xwayland)
 #   wayland_display   sway's WAYLAND_DISPLAY
+#   wayland_swaysock  sway's IPC socket (SWAYSOCK, for swaymsg)
 #   desktop_display   Xwayland's ":N", also exported as DISPLAY once it answers
 #   desktop_error     why the last start failed (the functions then return 1)
 #
@@ -18,7 +19,8 @@
 #   source "$root/scripts/lib/wayland.sh"
 #   trap 'wayland_stop' EXIT
 #   wayland_start "$work" 1280x1024 || fail "$desktop_error"
-#   wayland_run chromium --ozone-platform=x11 ...
+#   wayland_run xprop -root
+#   wayland_command as_user; "${as_user[@]}" setsid chromium --ozone-platform=x11 ... &
 #
 # The scratch folder must be one the session's user can pass through (wayland_share gives it to
 # that user); it gets the log (sway.log), the session's HOME (wayland-home/) and runtime folder.
@@ -27,6 +29,7 @@ wayland_runtime=""
 wayland_home=""
 wayland_pid=""
 wayland_display=""
+wayland_swaysock=""
 wayland_user=""
 [[ $(id -u) -eq 0 ]] && wayland_user=nobody
 
@@ -42,25 +45,33 @@ wayland_share() { # folder...
   chown -R "$wayland_user:" "$@"
 }
 
-# Runs a command as the session's user, in the session's environment: its HOME, runtime folder,
-# WAYLAND_DISPLAY and DISPLAY, and the caller's PATH; nothing else of the caller's environment goes
-# along but the variables named in wayland_keep (e.g. "XDG_CONFIG_HOME SPW_X"). The command stays
-# in the caller's process group unless started with setsid.
+# Fills the array named by its argument with the words that run a command as the session's user,
+# in the session's environment: its HOME, runtime folder, WAYLAND_DISPLAY and DISPLAY, and the
+# caller's PATH; nothing else of the caller's environment goes along but the variables named in
+# wayland_keep (e.g. "XDG_CONFIG_HOME SPW_X"). Each word execs the next, so that a command started
+# in the background through them has the process id $! names.
 wayland_keep=""
-wayland_run() { # command, arguments...
-  local environment=(env -i "PATH=$PATH" "HOME=$wayland_home"
-    "XDG_RUNTIME_DIR=$wayland_runtime" "WAYLAND_DISPLAY=$wayland_display"
-    "DISPLAY=$desktop_display" "XDG_SESSION_TYPE=wayland" "LANG=${LANG:-C.UTF-8}")
+wayland_command() { # name of the array
+  local -n _words=$1
   local name
+  _words=()
+  [[ -n $wayland_user ]] && _words=(setpriv --reuid="$wayland_user"
+    --regid="$(id -g "$wayland_user")" --clear-groups)
+  _words+=(env -i "PATH=$PATH" "HOME=$wayland_home" "XDG_RUNTIME_DIR=$wayland_runtime"
+    "WAYLAND_DISPLAY=$wayland_display" "DISPLAY=$desktop_display" "SWAYSOCK=$wayland_swaysock"
+    "XDG_SESSION_TYPE=wayland"
+    "LANG=${LANG:-C.UTF-8}")
   for name in $wayland_keep; do
-    [[ -n ${!name+set} ]] && environment+=("$name=${!name}")
+    [[ -n ${!name+set} ]] && _words+=("$name=${!name}")
   done
-  if [[ -n $wayland_user ]]; then
-    setpriv --reuid="$wayland_user" --regid="$(id -g "$wayland_user")" --clear-groups \
-      "${environment[@]}" "$@"
-  else
-    "${environment[@]}" "$@"
-  fi
+  return 0
+}
+
+# Runs a command as the session's user, in the session's environment (wayland_command).
+wayland_run() { # command, arguments...
+  local words
+  wayland_command words
+  "${words[@]}" "$@"
 }
 
 # Whether Xwayland answers on $desktop_display (asked as the session's user).
@@ -82,8 +93,8 @@ wayland_start() { # scratch folder, WxH
   # wlroots makes the folder of the X11 sockets itself when it is missing, owned by the session's
   # user and closed to others; made here it is the usual sticky folder every user may use.
   [[ -d /tmp/.X11-unix ]] || { mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix; }
-  # sway runs the exec line once Xwayland's display is known, with DISPLAY and WAYLAND_DISPLAY set:
-  # the line writes them where this script waits for them.
+  # sway runs the exec line once Xwayland's display is known, with DISPLAY, WAYLAND_DISPLAY and
+  # SWAYSOCK set: the line writes them where this script waits for them.
   cat >"$dir/sway.conf" <<CONF
 xwayland force
 output HEADLESS-1 resolution $size position 0 0
@@ -91,7 +102,10 @@ default_border none
 default_floating_border none
 for_window [class=".*"] floating enable
 focus_follows_mouse no
-exec sh -c 'echo "\$DISPLAY \$WAYLAND_DISPLAY" >"$wayland_runtime/names.part" && mv "$wayland_runtime/names.part" "$wayland_runtime/names"'
+# A program asking for another window to come to the front (_NET_ACTIVE_WINDOW) gets it, as under
+# an X11 window manager; sway would only mark the window urgent.
+focus_on_window_activation focus
+exec sh -c 'echo "\$DISPLAY \$WAYLAND_DISPLAY \$SWAYSOCK" >"$wayland_runtime/names.part" && mv "$wayland_runtime/names.part" "$wayland_runtime/names"'
 CONF
   wayland_share "$wayland_runtime" "$dir/wayland-home" "$dir/sway.conf"
   rm -f "$wayland_runtime/names"
@@ -111,13 +125,20 @@ CONF
   done
   [[ -s $wayland_runtime/names ]] \
     || { desktop_error="sway did not start Xwayland within 15 seconds"; return 1; }
-  read -r desktop_display wayland_display <"$wayland_runtime/names"
+  read -r desktop_display wayland_display wayland_swaysock <"$wayland_runtime/names"
   for _ in $(seq 150); do
     wayland_x_ready && break
     sleep 0.1
   done
   wayland_x_ready || { desktop_error="Xwayland did not answer within 15 seconds"; return 1; }
   export DISPLAY=$desktop_display
+}
+
+# Moves the X window with the id ID (a number) so that its top-left corner is at (X, Y). sway
+# places a floating window itself (in the middle of the screen) and answers an X11 program's own
+# request to move it by putting it back there; a move through sway's IPC stays.
+wayland_move_window() { # id, x, y
+  wayland_run swaymsg "[id=$1] move position $2 $3" >/dev/null
 }
 
 # Stops sway with its process group (Xwayland goes with it).
