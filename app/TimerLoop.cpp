@@ -3,6 +3,7 @@
 
 #include "app/CBaseTemplateDlg.h"
 
+#include "locate/WindowDiscovery.h"
 #include "platform/Desktop.h"
 #include "play/MouseInput.h"
 #include "settings/Settings.h"
@@ -232,7 +233,7 @@ void CBaseTemplateDlg::showNotLocated(std::uint32_t now) {
     if (!m_feedback.empty() && static_cast<std::int32_t>(m_feedbackUntil - now) > 0)
         setStatus(m_feedback);
     else if (!m_game->IsWindowFound())
-        setStatus("Game Not Found");
+        setStatus(InWaylandSession() ? std::string(WaylandBrowserNote) : "Game Not Found");
     else if (!m_game->IsLocated())
         setStatus(searchingStatus(), m_game->locationNoteDetail());
 }

@@ -3,6 +3,7 @@
 #include "play/MouseInput.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace spw {
 
@@ -198,6 +199,13 @@ WindowId gameWindow() {
 }
 void resetGameWindow() {
     g_discovery.gameWindow = 0;
+}
+
+bool InWaylandSession() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    const char* type = std::getenv("XDG_SESSION_TYPE");
+    return (display != nullptr && *display != '\0') ||
+           (type != nullptr && std::string_view(type) == "wayland");
 }
 
 } // namespace spw

@@ -135,6 +135,17 @@ int EnumCandidateWindows(std::vector<WindowId>& list);
 // it is visible and not minimised.
 WindowId FindGameWindow(int x0, int y0);
 
+// In a Wayland session a browser that runs as a native Wayland window is not among the X11 windows
+// the program sees (nor do its clicks reach it): where no window is a candidate there, this is
+// what the status line says in place of "Game Not Found".
+inline constexpr std::string_view WaylandBrowserNote =
+    "the browser runs as a Wayland window: start it with --ozone-platform=x11 (Chromium) or "
+    "MOZ_ENABLE_WAYLAND=0 (Firefox)";
+
+// Whether the program runs in a Wayland session: WAYLAND_DISPLAY is set, or XDG_SESSION_TYPE is
+// "wayland".
+bool InWaylandSession();
+
 // What a descendant search compares the windows' texts with.
 struct ChildWindowQuery {
     std::vector<std::string> include; // every one must occur in the text

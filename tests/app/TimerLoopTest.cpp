@@ -63,6 +63,35 @@ TEST_F(TimerLoopTest, TheStatusLineAtEachCondition) {
     }
 }
 
+// In a Wayland session no candidate among the X11 windows most likely means a browser that runs as
+// a Wayland window: the status line says how to start it so that the program sees it. Once a window
+// is found the usual texts come back.
+TEST_F(TimerLoopTest, NoWindowInAWaylandSessionSaysHowToStartTheBrowser) {
+    const std::string note(WaylandBrowserNote);
+    const struct {
+        const char* display;
+        const char* type;
+        bool wayland;
+    } sessions[] = {
+        {"wayland-0", nullptr, true}, {nullptr, "wayland", true}, {"", "x11", false},
+        {nullptr, "x11", false},      {nullptr, nullptr, false},
+    };
+    for (const auto& c : sessions) {
+        session.set("WAYLAND_DISPLAY", c.display);
+        session.set("XDG_SESSION_TYPE", c.type);
+        game->windowFound = false;
+        game->located = false;
+        game->locateAnswer = false;
+        runFor(500);
+        EXPECT_EQ(status(), c.wayland ? note : "Game Not Found")
+            << (c.display ? c.display : "-") << " " << (c.type ? c.type : "-");
+    }
+    session.set("WAYLAND_DISPLAY", "wayland-0");
+    game->windowFound = true;
+    runFor(500);
+    EXPECT_EQ(status(), "Searching for game area");
+}
+
 TEST_F(TimerLoopTest, TheDiagnosisSentenceIsTheStatusLinesToolTipWhileItsNoteShows) {
     const std::string sentence = "In Demo Slots - Chromium, the page seems drawn at 125 %: set "
                                  "the browser zoom and the display scaling to 100 %.";

@@ -9,6 +9,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "settings/Settings.h"
 #include "tests/app/FakeGame.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,10 @@ protected:
     void SetUp() override {
         setDesktop(&sim);
         settings() = defaultSettings();
+        // The status texts of an X11 session, whatever session the tests run in; a test of the
+        // Wayland session's texts sets these itself.
+        session.set("WAYLAND_DISPLAY", nullptr);
+        session.set("XDG_SESSION_TYPE", nullptr);
         setSoundPlayer([this](const std::string& path) { soundsPlayed.push_back(path); });
     }
     void TearDown() override {
@@ -65,6 +70,7 @@ protected:
     std::string status() const { return window->slotText(0).toStdString(); }
 
     SimDesktop sim;
+    ScopedEnvironment session;
     ScratchFolder folder;
     FakeGame* game = nullptr;
     std::unique_ptr<CBaseTemplateDlg> window;

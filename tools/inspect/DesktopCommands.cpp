@@ -93,6 +93,10 @@ int runWindows(const std::vector<std::string>& words) {
     }
     if (game != 0)
         std::printf("game window: %s (the frontmost candidate, marked *)\n", hexId(game).c_str());
+    else if (InWaylandSession())
+        std::printf("game window: none (no window is a candidate; in this Wayland session the "
+                    "program shows \"%s\")\n",
+                    std::string(WaylandBrowserNote).c_str());
     else
         std::puts("game window: none (no window is a candidate: the program shows \"Game Not "
                   "Found\")");
