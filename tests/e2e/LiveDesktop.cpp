@@ -7,12 +7,23 @@
 
 namespace spw::test {
 
-LiveDesktop::LiveDesktop(Options options)
-    : m_options(std::move(options)),
-      m_server(m_options.screen, {"+extension", "MIT-SHM"}, TestDesktop::WindowManager::Openbox) {
-    if (!m_server.running()) {
-        m_error = "the desktop did not start: " + m_server.error();
-        return;
+LiveDesktop::LiveDesktop(Options options) : m_options(std::move(options)) {
+    if (m_options.givenDisplay) {
+        const char* given = std::getenv("DISPLAY");
+        if (given == nullptr || *given == '\0') {
+            m_error = "no desktop given: DISPLAY is not set";
+            return;
+        }
+        m_display = given;
+    } else {
+        m_server = std::make_unique<TestDesktop>(m_options.screen,
+                                                 std::vector<std::string>{"+extension", "MIT-SHM"},
+                                                 TestDesktop::WindowManager::Openbox);
+        if (!m_server->running()) {
+            m_error = "the desktop did not start: " + m_server->error();
+            return;
+        }
+        m_display = m_server->display();
     }
     std::string pattern = (std::filesystem::temp_directory_path() / "spw-live-XXXXXX").string();
     if (const char* made = ::mkdtemp(pattern.data()))
@@ -35,7 +46,8 @@ LiveDesktop::~LiveDesktop() {
     if (m_desktop)
         setDesktop(nullptr);
     m_desktop.reset();
-    m_server.stop();
+    if (m_server)
+        m_server->stop();
     if (!m_folder.empty()) {
         std::error_code error;
         std::filesystem::remove_all(m_folder, error);
@@ -74,6 +86,11 @@ WindowId LiveDesktop::waitForTitle(const std::string& text, std::chrono::millise
 void LiveDesktop::setBrowserDeviceScale(double scale) {
     if (m_browser)
         m_browser->setDeviceScale(scale);
+}
+
+void LiveDesktop::setBrowserFlags(std::vector<std::string> flags) {
+    if (m_browser)
+        m_browser->setMoreFlags(std::move(flags));
 }
 
 void LiveDesktop::closeBrowser() {

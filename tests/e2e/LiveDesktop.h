@@ -21,6 +21,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace spw::test {
 
@@ -34,6 +35,9 @@ public:
         // looks for it.
         Point browserPosition{0, 0};
         Size browserSize{856, 691};
+        // The desktop DISPLAY names instead of one of the test's own: the Wayland desktop that
+        // scripts/with-wayland starts and runs the test in, as that desktop's user.
+        bool givenDisplay = false;
     };
 
     LiveDesktop() : LiveDesktop(Options{}) {}
@@ -47,7 +51,7 @@ public:
     bool ready() const { return m_desktop != nullptr; }
     const std::string& error() const { return m_error; }
     // ":N", also in this process's DISPLAY (so that what it starts comes here).
-    const std::string& display() const { return m_server.display(); }
+    const std::string& display() const { return m_display; }
     X11Desktop& desktop() { return *m_desktop; }
 
     // Shows the URL in Chromium (see Chromium::openPage and openWindow).
@@ -63,6 +67,8 @@ public:
     void closeBrowser();
     // The device scale Chromium draws at from its next start (1 unless told).
     void setBrowserDeviceScale(double scale);
+    // More flags for Chromium's next start (Chromium::setMoreFlags).
+    void setBrowserFlags(std::vector<std::string> flags);
     bool browserRunning();
     // The end of Chromium's output, for failure messages.
     std::string browserLog(std::size_t lastBytes = 3000) const;
@@ -72,7 +78,8 @@ public:
 
 private:
     Options m_options;
-    TestDesktop m_server;
+    std::unique_ptr<TestDesktop> m_server; // none on a given display
+    std::string m_display;
     std::string m_folder; // Chromium's profile and log
     std::unique_ptr<Chromium> m_browser;
     std::string m_error;

@@ -17,19 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Pixels of the hint marker's red inside in the picture.
-int markerPixels(const Image& picture) {
-    int count = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            const Pixel p = picture.pixel(x, y);
-            if (std::abs(pixelRed(p) - 230) <= 12 && std::abs(pixelGreen(p) - 24) <= 12 &&
-                std::abs(pixelBlue(p) - 24) <= 12)
-                ++count;
-        }
-    return count;
-}
-
 class LiveFaults : public ::testing::Test {
 protected:
     // The user's own clicks on the program's buttons, as ranges of the recorder's list, which the
@@ -142,26 +129,11 @@ TEST_F(LiveFaults, AutoPlaySurvivesTheBrowserAndStopsWhenItGoes) {
     ASSERT_TRUE(session.openGame("screen=6"));
     ASSERT_TRUE(session.waitForStatus("Monitoring game...", 40s));
     session.pumpFor(1500ms);
-    const QWidget& panel = session.window().display();
-    const QPoint topLeft = panel.mapToGlobal(QPoint(0, 0));
-    const Rect panelRect{topLeft.x(), topLeft.y(), topLeft.x() + panel.width() - 1,
-                         topLeft.y() + panel.height() - 1};
-    const auto mostMarkerPixels = [&](std::chrono::milliseconds time) {
-        int most = 0;
-        const auto end = std::chrono::steady_clock::now() + time;
-        while (std::chrono::steady_clock::now() < end) {
-            Image grab;
-            session.x11().grabScreen(panelRect, grab);
-            most = std::max(most, markerPixels(grab));
-            session.pumpFor(25ms);
-        }
-        return most;
-    };
-    const int withoutHint = mostMarkerPixels(1500ms);
+    const int withoutHint = session.mostHintMarkerPixels(1500ms);
     session.x11().setCursorPos(session.showHintButtonCentre());
     session.x11().sendMouseButton(MouseButton::Left, true);
     session.x11().sendMouseButton(MouseButton::Left, false);
-    const int withHint = mostMarkerPixels(2500ms);
+    const int withHint = session.mostHintMarkerPixels(2500ms);
     EXPECT_GE(withHint, withoutHint + 30)
         << "red marker pixels on the panel: " << withoutHint << " before Show Hint, " << withHint
         << " after; " << session.describe();

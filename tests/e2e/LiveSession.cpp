@@ -8,6 +8,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -23,6 +24,19 @@ using namespace std::chrono_literals;
 LiveDesktop* liveDesktop = nullptr;
 
 constexpr const char* GameTitlePrefix = "Demo Slots | screen";
+
+// Pixels of the hint marker's red inside in the picture.
+int markerPixels(const Image& picture) {
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const Pixel p = picture.pixel(x, y);
+            if (std::abs(pixelRed(p) - 230) <= 12 && std::abs(pixelGreen(p) - 24) <= 12 &&
+                std::abs(pixelBlue(p) - 24) <= 12)
+                ++count;
+        }
+    return count;
+}
 
 // Where the browser and the program sit: the program at the left, the browser beside it.
 constexpr Point BrowserPosition{260, 20};
@@ -82,6 +96,15 @@ X11Desktop& LiveSession::x11() {
     return ::testing::AssertionSuccess();
 }
 
+bool LiveSession::startBrowser(const std::string& url) {
+    return liveDesktop != nullptr && liveDesktop->openPage(url);
+}
+
+void LiveSession::setBrowserFlags(std::vector<std::string> flags) {
+    if (liveDesktop != nullptr)
+        liveDesktop->setBrowserFlags(std::move(flags));
+}
+
 bool LiveSession::openWindow(const std::string& url) {
     return liveDesktop != nullptr && liveDesktop->openWindow(url);
 }
@@ -118,6 +141,22 @@ void LiveSession::setBrowserDeviceScale(double scale) {
     m_window->show();
     return waitFor([&] { return x11().isVisible(mainWindowHandle()); }, 20s,
                    "the program's window to show");
+}
+
+int LiveSession::mostHintMarkerPixels(std::chrono::milliseconds time) {
+    const QWidget& panel = window().display();
+    const QPoint topLeft = panel.mapToGlobal(QPoint(0, 0));
+    const Rect panelRect{topLeft.x(), topLeft.y(), topLeft.x() + panel.width() - 1,
+                         topLeft.y() + panel.height() - 1};
+    int most = 0;
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+        Image grab;
+        x11().grabScreen(panelRect, grab);
+        most = std::max(most, markerPixels(grab));
+        pumpFor(25ms);
+    }
+    return most;
 }
 
 ::testing::AssertionResult LiveSession::startMonitoring(const std::string& query,

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace spw::test {
 
@@ -43,6 +44,10 @@ public:
     // Starts Chromium on the demo page with the URL query ("screen=7&coins=900") and waits until
     // its window shows the game (the title names a screen).
     ::testing::AssertionResult openGame(const std::string& query);
+    // Starts Chromium on the URL without waiting for a window (one the X server may never see).
+    bool startBrowser(const std::string& url);
+    // More flags for Chromium's next start (Chromium::setMoreFlags).
+    void setBrowserFlags(std::vector<std::string> flags);
     // Shows the URL in a second Chromium window, in front.
     bool openWindow(const std::string& url);
     // The frontmost visible top-level window whose title contains the text, or 0 after the time.
@@ -81,6 +86,9 @@ public:
     // A fixed part of the browser's page area, grabbed from the screen: the same pixels while the
     // page shows the same thing at the same zoom, the window's size aside.
     Image grabPage();
+    // The most pixels of the hint marker's red inside seen on the program's display panel in
+    // grabs of the screen over the time (the markers may show for one paint only).
+    int mostHintMarkerPixels(std::chrono::milliseconds time);
     // Ctrl+key to the game's window.
     void pressWithControl(Key key);
 

@@ -37,6 +37,7 @@ std::vector<std::string> Chromium::command(const std::string& url,
         std::snprintf(scale, sizeof scale, "%g", m_placement.deviceScale);
         words.push_back(std::string("--force-device-scale-factor=") + scale);
     }
+    words.insert(words.end(), m_moreFlags.begin(), m_moreFlags.end());
     words.insert(words.end(), extra.begin(), extra.end());
     words.push_back(url);
     return words;

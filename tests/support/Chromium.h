@@ -47,6 +47,9 @@ public:
     bool running();
     // The device scale of the next start (a running Chromium keeps its own).
     void setDeviceScale(double scale) { m_placement.deviceScale = scale; }
+    // More flags for the next start, after the shared ones (a later flag wins, e.g.
+    // --ozone-platform=wayland for a native Wayland window).
+    void setMoreFlags(std::vector<std::string> flags) { m_moreFlags = std::move(flags); }
     // Ends Chromium and everything it started.
     void close();
     // The end of its output, for failure messages.
@@ -64,6 +67,7 @@ private:
 
     std::string m_folder;
     Placement m_placement;
+    std::vector<std::string> m_moreFlags;
     ChildProcess m_process;
 };
 

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,25 @@ bool hasProperty(Display* d, Window w, Atom property) {
     if (data != nullptr)
         XFree(data);
     return status == Success && type != None;
+}
+
+// Whether the window manager lists the atom in _NET_SUPPORTED.
+bool supported(Display* d, Window root, Atom atom) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(d, "_NET_SUPPORTED", False);
+    const int status = XGetWindowProperty(d, root, property, 0, 1024, False, XA_ATOM, &type,
+                                          &format, &count, &after, &data);
+    bool listed = false;
+    if (status == Success && data != nullptr && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        listed = std::find(atoms, atoms + count, atom) != atoms + count;
+    }
+    if (data != nullptr)
+        XFree(data);
+    return listed;
 }
 
 } // namespace
@@ -169,6 +189,9 @@ Window TestClient::create(const TestWindow& description) {
     XSync(d, False);
 
     const bool managed = description.parent == None && windowManagerRuns();
+    // A window manager that draws no frames of its own may not set _NET_FRAME_EXTENTS at all
+    // (sway's, for Xwayland); it says so by leaving the atom out of _NET_SUPPORTED.
+    const bool framed = managed && supported(d, root(), atom("_NET_FRAME_EXTENTS"));
     auto lastMap = std::chrono::steady_clock::now();
     const bool shown = waitUntil(
         [&] {
@@ -183,7 +206,7 @@ Window TestClient::create(const TestWindow& description) {
             if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable)
                 return false;
             return !managed || (hasProperty(d, w, atom("WM_STATE")) &&
-                                hasProperty(d, w, atom("_NET_FRAME_EXTENTS")));
+                                (!framed || hasProperty(d, w, atom("_NET_FRAME_EXTENTS"))));
         },
         std::chrono::seconds(20));
     if (!shown)
