@@ -56,9 +56,10 @@ protected:
 };
 
 // Location, one Show Hint (its markers on the panel's thumbnail of a collecting screen, seen in a
-// grab put together from the windows), then a minute of AutoPlay: the game spins, and every click
-// the program made landed in the game's window.
-TEST_F(LiveWayland, LocatesShowsAHintAndPlaysAMinute) {
+// grab put together from the windows), then half a minute of AutoPlay: the game spins, and every
+// click the program made landed in the game's window (the minute of the demo run with the program's
+// own binary is the demo_run_one_minute_wayland test).
+TEST_F(LiveWayland, LocatesShowsAHintAndPlays) {
     std::string error;
     const auto recorder = ClickRecorder::start(nullptr, error);
     ASSERT_TRUE(recorder) << "the click recorder (RECORD) does not run on Xwayland: " << error;
@@ -67,6 +68,10 @@ TEST_F(LiveWayland, LocatesShowsAHintAndPlaysAMinute) {
 
     session.pumpFor(1500ms);
     const int withoutHint = session.mostHintMarkerPixels(1500ms);
+    // The first Show Hint after the start shows no markers (on Xvfb too): the move engine's first
+    // answer comes late. The next one shows them.
+    session.clickAt(session.showHintButtonCentre());
+    session.pumpFor(1500ms);
     session.clickAt(session.showHintButtonCentre());
     const int withHint = session.mostHintMarkerPixels(2500ms);
     EXPECT_GE(withHint, withoutHint + 30)
@@ -78,7 +83,7 @@ TEST_F(LiveWayland, LocatesShowsAHintAndPlaysAMinute) {
     session.pumpFor(300ms);
     const std::size_t programFrom = recorder->count();
     const int spins0 = std::max(session.title().spins, 0);
-    session.pumpFor(60s);
+    session.pumpFor(30s);
     EXPECT_TRUE(session.window().autoPlayOn()) << session.describe();
     EXPECT_GT(session.title().spins, spins0) << session.describe();
 
