@@ -1,5 +1,5 @@
 // Screen grabs on a Wayland desktop against the same grabs on Xvfb and, as the peer, memcpy of the
-// same number of bytes, all in one run; the ratios to memcpy are printed at the end. On the rootless
+// same number of bytes (BM_XwaylandMemcpy, named apart from bench_grabbench's), all in one run; the ratios to memcpy are printed at the end. On the rootless
 // Xwayland of a Wayland desktop the X11 layer puts the screen together from the windows' own
 // contents (through MIT-SHM); on Xvfb it grabs the root. The same window route on Xvfb is measured
 // too, for the choice of the route there. Each server shows one window of its own over the grabbed
@@ -71,7 +71,7 @@ void BM_GrabXvfbWindows(benchmark::State& state) {
          [](const spw::Rect& r, Image& out) { return g_servers.xvfbWindows->grab(r, out); });
 }
 
-void BM_Memcpy(benchmark::State& state) {
+void BM_XwaylandMemcpy(benchmark::State& state) {
     const auto bytes = static_cast<std::size_t>(state.range(0) * state.range(1)) * sizeof(Pixel);
     std::vector<unsigned char> from(bytes, 0x5A), to(bytes);
     for (auto _ : state) {
@@ -87,7 +87,7 @@ void BM_Memcpy(benchmark::State& state) {
 void sizes(benchmark::internal::Benchmark* b) {
     b->Args({900, 800})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 }
-BENCHMARK(BM_Memcpy)->Apply(sizes);
+BENCHMARK(BM_XwaylandMemcpy)->Apply(sizes);
 BENCHMARK(BM_GrabXwayland)->Apply(sizes);
 BENCHMARK(BM_GrabXvfbRoot)->Apply(sizes);
 BENCHMARK(BM_GrabXvfbWindows)->Apply(sizes);
@@ -111,7 +111,7 @@ public:
             m_times[name] = time;
         std::printf("\nGrab time per memcpy time of the same bytes (same run):\n");
         for (const char* size : {"900/800", "1920/1080"}) {
-            const auto peer = m_times.find(std::string("BM_Memcpy/") + size);
+            const auto peer = m_times.find(std::string("BM_XwaylandMemcpy/") + size);
             if (peer == m_times.end())
                 continue;
             for (const char* way : {"BM_GrabXwayland", "BM_GrabXvfbRoot", "BM_GrabXvfbWindows"}) {
