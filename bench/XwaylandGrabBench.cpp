@@ -1,11 +1,11 @@
 // Screen grabs on a Wayland desktop against the same grabs on Xvfb and, as the peer, memcpy of the
-// same number of bytes (BM_XwaylandMemcpy, named apart from bench_grabbench's), all in one run; the ratios to memcpy are printed at the end. On the rootless
-// Xwayland of a Wayland desktop the X11 layer puts the screen together from the windows' own
-// contents (through MIT-SHM); on Xvfb it grabs the root. The same window route on Xvfb is measured
-// too, for the choice of the route there. Each server shows one window of its own over the grabbed
-// area, drawn with a picture.
-// Needs two servers with screens of 1920 x 1080: Xwayland as DISPLAY and Xvfb as
-// SPW_XVFB_DISPLAY. scripts/bench runs it so, inside its Xvfb (scripts/with-desktop):
+// same number of bytes (BM_XwaylandMemcpy, named apart from bench_grabbench's), all in one run; the
+// ratios to memcpy are printed at the end. On the rootless Xwayland of a Wayland desktop the X11
+// layer puts the screen together from the windows' own contents (through MIT-SHM); on Xvfb it grabs
+// the root. The same window route on Xvfb is measured too, for the choice of the route there. Each
+// server shows one window of its own over the grabbed area, drawn with a picture. Needs two servers
+// with screens of 1920 x 1080: Xwayland as DISPLAY and Xvfb as SPW_XVFB_DISPLAY. scripts/bench runs
+// it so, inside its Xvfb (scripts/with-desktop):
 //   SPW_XVFB_DISPLAY=$DISPLAY scripts/with-wayland --screen 1920x1080 --keep SPW_XVFB_DISPLAY
 //       build/bench/bench_xwaylandgrabbench
 
@@ -58,17 +58,14 @@ template <class Grab> void grab(benchmark::State& state, Grab&& grabInto) {
 }
 
 void BM_GrabXwayland(benchmark::State& state) {
-    grab(state, [](const spw::Rect& r, Image& out) {
-        return g_servers.xwayland->grabScreen(r, out);
-    });
+    grab(state,
+         [](const spw::Rect& r, Image& out) { return g_servers.xwayland->grabScreen(r, out); });
 }
 void BM_GrabXvfbRoot(benchmark::State& state) {
-    grab(state,
-         [](const spw::Rect& r, Image& out) { return g_servers.xvfb->grabScreen(r, out); });
+    grab(state, [](const spw::Rect& r, Image& out) { return g_servers.xvfb->grabScreen(r, out); });
 }
 void BM_GrabXvfbWindows(benchmark::State& state) {
-    grab(state,
-         [](const spw::Rect& r, Image& out) { return g_servers.xvfbWindows->grab(r, out); });
+    grab(state, [](const spw::Rect& r, Image& out) { return g_servers.xvfbWindows->grab(r, out); });
 }
 
 void BM_XwaylandMemcpy(benchmark::State& state) {
@@ -170,8 +167,8 @@ int main(int argc, char** argv) {
 
     // One full-screen window on each server (sway places a window that fills the output at 0, 0).
     spw::test::TestClient onXwayland(nullptr), onXvfb(xvfbName);
-    const spw::test::TestWindow window{"Spw bench", {}, "SpwTest", {0, 0, 1920, 1080},
-                                       pattern(1920, 1080)};
+    const spw::test::TestWindow window{
+        "Spw bench", {}, "SpwTest", {0, 0, 1920, 1080}, pattern(1920, 1080)};
     if (!onXwayland.ok() || !onXvfb.ok() || onXwayland.create(window) == 0 ||
         onXvfb.create(window) == 0)
         return fail("the windows did not show");

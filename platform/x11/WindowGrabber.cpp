@@ -97,7 +97,8 @@ bool rootHoldsNoPicture(XConnection& connection) {
 
 WindowGrabber::WindowGrabber(std::shared_ptr<XConnection> connection, bool useSharedMemory)
     : m_connection(std::move(connection)) {
-    m_shared = useSharedMemory && !m_connection->lost() && XShmQueryExtension(m_connection->display());
+    m_shared =
+        useSharedMemory && !m_connection->lost() && XShmQueryExtension(m_connection->display());
 }
 
 WindowGrabber::~WindowGrabber() = default;
@@ -116,8 +117,8 @@ bool WindowGrabber::grab(const Rect& r, Image& out) {
         return false;
 
     const Size screen = m_connection->rootSize();
-    const Rect wanted = overlap({r.left, r.top, r.right + 1, r.bottom + 1},
-                                {0, 0, screen.width, screen.height});
+    const Rect wanted =
+        overlap({r.left, r.top, r.right + 1, r.bottom + 1}, {0, 0, screen.width, screen.height});
     if (isEmpty(wanted))
         return !m_connection->lost();
     for (const Shown& shown : shownWindows(wanted)) {
@@ -149,16 +150,15 @@ std::vector<WindowGrabber::Shown> WindowGrabber::shownWindows(const Rect& wanted
         if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable ||
             a.c_class != InputOutput)
             continue;
-        const Rect area{a.x + a.border_width, a.y + a.border_width,
-                        a.x + a.border_width + a.width, a.y + a.border_width + a.height};
+        const Rect area{a.x + a.border_width, a.y + a.border_width, a.x + a.border_width + a.width,
+                        a.y + a.border_width + a.height};
         if (!isEmpty(overlap(area, wanted)))
             shown.push_back({children[i], area, a.visual, a.depth});
     }
     trap.failed();
     // What lies below a window that covers the whole rectangle cannot show.
-    const auto topCover = std::find_if(shown.rbegin(), shown.rend(), [&](const Shown& s) {
-        return covers(s.area, wanted);
-    });
+    const auto topCover = std::find_if(shown.rbegin(), shown.rend(),
+                                       [&](const Shown& s) { return covers(s.area, wanted); });
     if (topCover != shown.rend())
         shown.erase(shown.begin(), std::prev(topCover.base()));
     return shown;
@@ -238,9 +238,9 @@ void WindowGrabber::copyInto(const XImage& image, const Visual& visual, Image& o
         Pixel* target = out.row(outY + row) + outX;
         for (int column = 0; column < width; ++column) {
             const unsigned long value = XGetPixel(&source, column, row);
-            target[column] = makePixel(channel(value, visual.red_mask),
-                                       channel(value, visual.green_mask),
-                                       channel(value, visual.blue_mask));
+            target[column] =
+                makePixel(channel(value, visual.red_mask), channel(value, visual.green_mask),
+                          channel(value, visual.blue_mask));
         }
     }
 }

@@ -105,12 +105,12 @@ TEST_F(LiveWayland, GrabsShowTheWindowsInTheirStackingOrder) {
     TestClient client;
     ASSERT_TRUE(client.ok());
     const Pixel red = makePixel(220, 30, 30), blue = makePixel(30, 40, 210);
-    const Window back = client.create({"Spw back", {}, "SpwTest", {0, 0, 200, 150},
-                                       Image::trueColour(200, 150, red)});
+    const Window back = client.create(
+        {"Spw back", {}, "SpwTest", {0, 0, 200, 150}, Image::trueColour(200, 150, red)});
     ASSERT_NE(back, None);
     ASSERT_TRUE(placeBySway(back, {0, 0}));
-    const Window front = client.create({"Spw front", {}, "SpwTest", {0, 0, 200, 150},
-                                        Image::trueColour(200, 150, blue)});
+    const Window front = client.create(
+        {"Spw front", {}, "SpwTest", {0, 0, 200, 150}, Image::trueColour(200, 150, blue)});
     ASSERT_NE(front, None);
     ASSERT_TRUE(placeBySway(front, {100, 50}));
     X11Desktop& d = session.x11();
@@ -163,5 +163,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     spw::test::LiveDesktop::Options options;
     options.givenDisplay = true;
-    return spw::test::runWithLiveDesktop(argc, argv, [] { return RUN_ALL_TESTS(); }, options);
+    return spw::test::runWithLiveDesktop(
+        argc, argv, [] { return RUN_ALL_TESTS(); }, options);
 }
