@@ -22,8 +22,9 @@
 #   wayland_run xprop -root
 #   wayland_command as_user; "${as_user[@]}" setsid chromium --ozone-platform=x11 ... &
 #
-# The scratch folder must be one the session's user can pass through (wayland_share gives it to
-# that user); it gets the log (sway.log), the session's HOME (wayland-home/) and runtime folder.
+# The scratch folder gets the log (sway.log), sway's configuration, the session's HOME
+# (wayland-home/) and runtime folder (wayland-runtime/); wayland_start lets the session's user pass
+# through it, and wayland_share gives folders in it to that user.
 
 wayland_runtime=""
 wayland_home=""
