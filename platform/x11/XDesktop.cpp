@@ -92,7 +92,8 @@ bool XDesktop::grabScreen(const Rect& inclusive, Image& out) {
 
 bool XDesktop::screenChanged(const Rect& inclusive) {
     // Drawing into a window that Xwayland keeps in a pixmap of its own never reaches the root
-    // window, so DAMAGE on the root does not see it.
+    // window, so DAMAGE on the root does not see it. FIXME: a damage object on each shown window
+    // would tell the still game there too.
     if (m_windowGrabber)
         return true;
     return m_changes.changed(inclusive);
