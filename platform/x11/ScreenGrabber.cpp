@@ -201,6 +201,7 @@ bool ScreenGrabber::grabDirect(int x, int y, Image& out) {
     if (!image)
         return false;
     ErrorTrap trap(*m_connection);
+    m_connection->countRoundTrips();
     return XShmGetImage(m_connection->display(), m_connection->root(), image.get(), x, y,
                         AllPlanes) &&
            !trap.failed();
@@ -228,6 +229,7 @@ bool ScreenGrabber::grabShared(int x, int y, int width, int height, Image& out, 
             return false;
     }
     ErrorTrap trap(*m_connection);
+    m_connection->countRoundTrips();
     if (!XShmGetImage(m_connection->display(), m_connection->root(), image.get(), x, y,
                       AllPlanes) ||
         trap.failed())
@@ -240,6 +242,7 @@ bool ScreenGrabber::grabPlain(int x, int y, int width, int height, Image& out, i
     if (m_connection->lost())
         return false;
     ErrorTrap trap(*m_connection);
+    m_connection->countRoundTrips();
     const XImagePtr image(XGetImage(m_connection->display(), m_connection->root(), x, y,
                                     static_cast<unsigned>(width), static_cast<unsigned>(height),
                                     AllPlanes, ZPixmap));
@@ -286,6 +289,7 @@ void ScreenGrabber::copyInto(const XImage& image, Image& out, int outX, int outY
     Display* d = m_connection->display();
     {
         ErrorTrap trap(*m_connection);
+        m_connection->countRoundTrips();
         XQueryColors(d, DefaultColormap(d, m_connection->screen()), colours.data(), entries);
         trap.failed();
     }

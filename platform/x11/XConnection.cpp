@@ -47,6 +47,10 @@ constexpr std::array<const char*, static_cast<std::size_t>(AtomId::Count)> AtomN
     "_NET_WM_WINDOW_TYPE_TOOLTIP",
     "WM_STATE",
     "UTF8_STRING",
+    // Interned (made) at once rather than looked up whenever a window's rectangle is asked: a
+    // look-up of an atom that does not exist yet is a round trip every time, and an atom made
+    // early changes nothing a client can see.
+    "_GTK_FRAME_EXTENTS",
 };
 
 int handleIoError(Display*) {
@@ -180,11 +184,34 @@ void XConnection::onConnectionLost(Display*, void* self) {
     static_cast<XConnection*>(self)->m_lost = true;
 }
 
+void XConnection::endLook() {
+    if (m_looks > 0 && --m_looks == 0)
+        m_answers.forget();
+}
+
+void XConnection::pauseLook() {
+    m_answers.forget();
+    ++m_pauses;
+}
+
+void XConnection::resumeLook() {
+    if (m_pauses > 0)
+        --m_pauses;
+    m_answers.forget();
+}
+
 std::optional<std::vector<unsigned long>> XConnection::longs(Window window, Atom property,
                                                              Atom type, long maxItems) {
     if (m_lost || window == None)
         return std::nullopt;
+    return m_answers.longs.answer(looking(), {window, property, type, maxItems},
+                                  [&] { return askLongs(window, property, type, maxItems); });
+}
+
+std::optional<std::vector<unsigned long>> XConnection::askLongs(Window window, Atom property,
+                                                                Atom type, long maxItems) {
     ErrorTrap trap(*this);
+    countRoundTrips();
     Atom actualType = None;
     int format = 0;
     unsigned long count = 0, remaining = 0;
@@ -203,7 +230,13 @@ std::optional<std::vector<unsigned long>> XConnection::longs(Window window, Atom
 std::optional<std::string> XConnection::text(Window window, Atom property) {
     if (m_lost || window == None)
         return std::nullopt;
+    return m_answers.texts.answer(looking(), {window, property},
+                                  [&] { return askText(window, property); });
+}
+
+std::optional<std::string> XConnection::askText(Window window, Atom property) {
     ErrorTrap trap(*this);
+    countRoundTrips();
     Atom actualType = None;
     int format = 0;
     unsigned long count = 0, remaining = 0;
@@ -232,12 +265,17 @@ std::optional<std::string> XConnection::text(Window window, Atom property) {
 }
 
 Size XConnection::rootSize() {
-    Window root = None;
-    int x = 0, y = 0;
-    unsigned width = 0, height = 0, border = 0, depth = 0;
-    if (m_lost || !XGetGeometry(display(), m_root, &root, &x, &y, &width, &height, &border, &depth))
+    if (m_lost)
         return {};
-    return {static_cast<int>(width), static_cast<int>(height)};
+    return m_answers.rootSize.answer(looking(), 0, [&]() -> Size {
+        Window root = None;
+        int x = 0, y = 0;
+        unsigned width = 0, height = 0, border = 0, depth = 0;
+        countRoundTrips();
+        if (!XGetGeometry(display(), m_root, &root, &x, &y, &width, &height, &border, &depth))
+            return {};
+        return {static_cast<int>(width), static_cast<int>(height)};
+    });
 }
 
 bool XConnection::supports(AtomId id) {
@@ -277,8 +315,10 @@ void ErrorTrap::settle() {
     // Errors of requests without a reply arrive later; wait only when such a request is still
     // unanswered, so that reading properties costs no extra round trip.
     Display* d = m_connection.display();
-    if (!m_connection.lost() && NextRequest(d) - 1 > LastKnownRequestProcessed(d))
+    if (!m_connection.lost() && NextRequest(d) - 1 > LastKnownRequestProcessed(d)) {
+        m_connection.countRoundTrips();
         XSync(d, False);
+    }
 }
 
 bool ErrorTrap::failed() {

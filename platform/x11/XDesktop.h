@@ -60,7 +60,12 @@ public:
     void sleep(std::uint32_t milliseconds) override;
     std::time_t calendarTime() override;
 
+    // --- looks --------------------------------------------------------------------------------
+    void beginLook() override { m_connection->beginLook(); }
+    void endLook() override { m_connection->endLook(); }
+
     bool usesSharedMemory() const override { return m_grabber.usesSharedMemory(); }
+    std::uint64_t roundTrips() const override { return m_connection->roundTrips(); }
     bool connectionLost() const override { return m_connection->lost(); }
     void releaseHeldInput() override;
 
@@ -71,10 +76,7 @@ private:
 
     std::optional<XWindowAttributes> attributes(Window window);
     // The window's parent and children (bottom to top), or nothing when it is gone.
-    struct Tree {
-        Window parent = None;
-        std::vector<Window> children;
-    };
+    using Tree = WindowTree;
     std::optional<Tree> tree(Window window);
     bool hasWmState(Window window);
     // The client inside a window manager's frame (the frame itself when nothing inside carries
@@ -95,6 +97,10 @@ private:
     Rect withFrame(Window window, const Rect& outer);
     void collectDescendants(Window window, std::vector<WindowId>& out, int depth);
     void sync();
+    std::optional<Translation> translate(Window from, Window to, int x, int y);
+    std::optional<PointerState> pointer();
+    // The pointer's button mapping: entry i is the logical button of physical button i + 1.
+    std::vector<unsigned char> buttonMapping();
 
     std::shared_ptr<XConnection> m_connection;
     ScreenGrabber m_grabber;

@@ -19,30 +19,54 @@ constexpr int MaxTreeDepth = 64;
 std::optional<XWindowAttributes> XDesktop::attributes(Window window) {
     if (window == None || m_connection->lost())
         return std::nullopt;
-    ErrorTrap trap(*m_connection);
-    XWindowAttributes a{};
-    if (!XGetWindowAttributes(display(), window, &a) || trap.failed())
-        return std::nullopt;
-    return a;
+    return m_connection->answers().attributes.answer(
+        m_connection->looking(), window, [&]() -> std::optional<XWindowAttributes> {
+            ErrorTrap trap(*m_connection);
+            // Xlib asks for the attributes and then for the geometry, each with its own reply.
+            m_connection->countRoundTrips(2);
+            XWindowAttributes a{};
+            if (!XGetWindowAttributes(display(), window, &a) || trap.failed())
+                return std::nullopt;
+            return a;
+        });
 }
 
 std::optional<XDesktop::Tree> XDesktop::tree(Window window) {
     if (window == None || m_connection->lost())
         return std::nullopt;
-    ErrorTrap trap(*m_connection);
-    Window rootReturn = None, parentReturn = None;
-    Window* children = nullptr;
-    unsigned count = 0;
-    const Status status =
-        XQueryTree(display(), window, &rootReturn, &parentReturn, &children, &count);
-    const XPtr<Window> owned(children);
-    if (!status || trap.failed())
+    return m_connection->answers().trees.answer(
+        m_connection->looking(), window, [&]() -> std::optional<Tree> {
+            ErrorTrap trap(*m_connection);
+            Window rootReturn = None, parentReturn = None;
+            Window* children = nullptr;
+            unsigned count = 0;
+            m_connection->countRoundTrips();
+            const Status status =
+                XQueryTree(display(), window, &rootReturn, &parentReturn, &children, &count);
+            const XPtr<Window> owned(children);
+            if (!status || trap.failed())
+                return std::nullopt;
+            Tree t;
+            t.parent = parentReturn;
+            if (children != nullptr)
+                t.children.assign(children, children + count);
+            return t;
+        });
+}
+
+std::optional<Translation> XDesktop::translate(Window from, Window to, int x, int y) {
+    if (m_connection->lost())
         return std::nullopt;
-    Tree t;
-    t.parent = parentReturn;
-    if (children != nullptr)
-        t.children.assign(children, children + count);
-    return t;
+    return m_connection->answers().translations.answer(
+        m_connection->looking(), {from, to, x, y}, [&]() -> std::optional<Translation> {
+            ErrorTrap trap(*m_connection);
+            Translation t;
+            m_connection->countRoundTrips();
+            if (!XTranslateCoordinates(display(), from, to, x, y, &t.x, &t.y, &t.child) ||
+                trap.failed())
+                return std::nullopt;
+            return t;
+        });
 }
 
 bool XDesktop::hasWmState(Window window) {
@@ -127,13 +151,17 @@ std::string XDesktop::windowTitle(WindowId window) {
 std::string XDesktop::windowClass(WindowId window) {
     if (window == 0 || window == root() || m_connection->lost())
         return {};
-    ErrorTrap trap(*m_connection);
-    XClassHint hint{};
-    const Status status = XGetClassHint(display(), window, &hint);
-    const XPtr<char> name(hint.res_name), cls(hint.res_class);
-    if (!status || trap.failed() || !cls)
-        return {};
-    return cls.get();
+    return m_connection->answers().classes.answer(
+        m_connection->looking(), window, [&]() -> std::string {
+            ErrorTrap trap(*m_connection);
+            XClassHint hint{};
+            m_connection->countRoundTrips();
+            const Status status = XGetClassHint(display(), window, &hint);
+            const XPtr<char> name(hint.res_name), cls(hint.res_class);
+            if (!status || trap.failed() || !cls)
+                return {};
+            return cls.get();
+        });
 }
 
 WindowType XDesktop::windowType(WindowId window) {
@@ -182,27 +210,19 @@ std::optional<Rect> XDesktop::ownRect(Window window) {
     const auto a = attributes(window);
     if (!a)
         return std::nullopt;
-    Window child = None;
-    int x = 0, y = 0;
-    {
-        ErrorTrap trap(*m_connection);
-        if (!XTranslateCoordinates(display(), window, root(), 0, 0, &x, &y, &child) ||
-            trap.failed())
-            return std::nullopt;
-    }
+    const auto at = translate(window, root(), 0, 0);
+    if (!at)
+        return std::nullopt;
     // The window's own rectangle, its X border included (the border is part of the window).
     const int b = a->border_width;
-    return Rect{x - b, y - b, x + a->width + b, y + a->height + b};
+    return Rect{at->x - b, at->y - b, at->x + a->width + b, at->y + a->height + b};
 }
 
 Rect XDesktop::withoutShadow(Window window, const Rect& outer) {
     // A window that draws its own frame (Chromium and GTK programs under a compositing window
     // manager) keeps an invisible shadow around it and says how wide: the shadow shows nothing
     // and lets clicks through, so the window is what lies inside it.
-    const Atom shadowAtom = XInternAtom(display(), "_GTK_FRAME_EXTENTS", True);
-    if (shadowAtom == None)
-        return outer;
-    const auto shadow = m_connection->longs(window, shadowAtom, XA_CARDINAL, 4);
+    const auto shadow = m_connection->longs(window, atom(AtomId::GtkFrameExtents), XA_CARDINAL, 4);
     if (!shadow || shadow->size() != 4)
         return outer;
     const auto& e = *shadow; // left, right, top, bottom
@@ -326,14 +346,10 @@ WindowId XDesktop::windowAtPoint(Point screen) {
     // Walk down through the mapped windows that hold the point, to the deepest.
     Window deepest = root();
     for (int depth = 0; depth < MaxTreeDepth; ++depth) {
-        ErrorTrap trap(*m_connection);
-        int x = 0, y = 0;
-        Window child = None;
-        if (!XTranslateCoordinates(display(), root(), deepest, screen.x, screen.y, &x, &y,
-                                   &child) ||
-            trap.failed() || child == None)
+        const auto at = translate(root(), deepest, screen.x, screen.y);
+        if (!at || at->child == None)
             break;
-        deepest = child;
+        deepest = at->child;
     }
     if (deepest == root())
         return root();
