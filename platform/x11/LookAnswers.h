@@ -53,6 +53,15 @@ private:
     std::map<Key, Value> m_values;
 };
 
+// Answers that change so seldom that the server's notices of a change are watched instead: they
+// stay from one look to the next until a notice says otherwise.
+struct KeptAnswers {
+    // Entry i is the logical button of physical button i + 1.
+    std::optional<std::vector<unsigned char>> buttonMapping;
+    std::optional<Size> rootSize;
+    std::optional<Window> windowManagerCheck;
+};
+
 struct LookAnswers {
     // (window, property, type, most items) -> the property's 32-bit items
     Remembered<std::tuple<Window, Atom, Atom, long>, std::optional<std::vector<unsigned long>>>
@@ -64,9 +73,7 @@ struct LookAnswers {
     // (from, to, x, y) -> where (x, y) of `from` lies in `to`
     Remembered<std::tuple<Window, Window, int, int>, std::optional<Translation>> translations;
     Remembered<int, std::optional<PointerState>> pointer;
-    Remembered<int, std::vector<unsigned char>> buttonMapping;
     Remembered<int, Window> focus;
-    Remembered<int, Size> rootSize;
 
     void forget() {
         longs.forget();
@@ -76,9 +83,7 @@ struct LookAnswers {
         classes.forget();
         translations.forget();
         pointer.forget();
-        buttonMapping.forget();
         focus.forget();
-        rootSize.forget();
     }
 };
 

@@ -102,6 +102,9 @@ XConnection::XConnection(DisplayPtr display) : m_display(std::move(display)) {
     for (std::size_t i = 0; i < names.size(); ++i)
         names[i] = const_cast<char*>(AtomNames[i]);
     XInternAtoms(d, names.data(), static_cast<int>(names.size()), False, m_atoms.data());
+    // The root window's size and its properties (the window manager's check among them) are
+    // watched rather than asked every time.
+    XSelectInput(d, m_root, StructureNotifyMask | PropertyChangeMask);
 }
 
 XConnection::~XConnection() = default;
@@ -182,6 +185,69 @@ std::unique_ptr<XConnection> XConnection::open(const char* name, std::string& er
 
 void XConnection::onConnectionLost(Display*, void* self) {
     static_cast<XConnection*>(self)->m_lost = true;
+}
+
+void XConnection::beginLook() {
+    if (m_looks++ == 0)
+        m_tripsAtLook = m_roundTrips;
+}
+
+KeptAnswers& XConnection::keptAnswers() {
+    if (m_roundTrips == m_tripsAtLook) {
+        countRoundTrips();
+        XSync(display(), False);
+    }
+    if (m_roundTrips != m_tripsAtNotices) {
+        takeNotices();
+        m_tripsAtNotices = m_roundTrips;
+    }
+    return m_kept;
+}
+
+void XConnection::takeNotices() {
+    // The connection hears of structure changes only for the windows it watches (the root and the
+    // check windows) and of property changes only on the root.
+    const auto isNotice = [](Display*, XEvent* event, XPointer) -> Bool {
+        switch (event->type) {
+        case MappingNotify:
+        case PropertyNotify:
+        case ConfigureNotify:
+        case DestroyNotify:
+        case MapNotify:
+        case UnmapNotify:
+        case ReparentNotify:
+        case GravityNotify:
+        case CirculateNotify:
+            return True;
+        default:
+            return False;
+        }
+    };
+    XEvent event;
+    while (XCheckIfEvent(display(), &event, isNotice, nullptr)) {
+        switch (event.type) {
+        case MappingNotify:
+            if (event.xmapping.request == MappingPointer)
+                m_kept.buttonMapping.reset();
+            else
+                XRefreshKeyboardMapping(&event.xmapping);
+            break;
+        case ConfigureNotify:
+            if (event.xconfigure.window == m_root)
+                m_kept.rootSize.reset();
+            break;
+        case PropertyNotify:
+            if (event.xproperty.atom == atom(AtomId::NetSupportingWmCheck))
+                m_kept.windowManagerCheck.reset();
+            break;
+        case DestroyNotify:
+            if (m_kept.windowManagerCheck == event.xdestroywindow.window)
+                m_kept.windowManagerCheck.reset();
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 void XConnection::endLook() {
@@ -267,15 +333,22 @@ std::optional<std::string> XConnection::askText(Window window, Atom property) {
 Size XConnection::rootSize() {
     if (m_lost)
         return {};
-    return m_answers.rootSize.answer(looking(), 0, [&]() -> Size {
-        Window root = None;
-        int x = 0, y = 0;
-        unsigned width = 0, height = 0, border = 0, depth = 0;
-        countRoundTrips();
-        if (!XGetGeometry(display(), m_root, &root, &x, &y, &width, &height, &border, &depth))
-            return {};
-        return {static_cast<int>(width), static_cast<int>(height)};
-    });
+    if (!looking())
+        return askRootSize();
+    auto& kept = keptAnswers().rootSize;
+    if (!kept)
+        kept = askRootSize();
+    return *kept;
+}
+
+Size XConnection::askRootSize() {
+    Window root = None;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    countRoundTrips();
+    if (!XGetGeometry(display(), m_root, &root, &x, &y, &width, &height, &border, &depth))
+        return {};
+    return {static_cast<int>(width), static_cast<int>(height)};
 }
 
 bool XConnection::supports(AtomId id) {
@@ -285,6 +358,17 @@ bool XConnection::supports(AtomId id) {
 }
 
 Window XConnection::windowManagerCheck() {
+    if (m_lost)
+        return None;
+    if (!looking())
+        return askWindowManagerCheck();
+    auto& kept = keptAnswers().windowManagerCheck;
+    if (!kept)
+        kept = askWindowManagerCheck();
+    return *kept;
+}
+
+Window XConnection::askWindowManagerCheck() {
     // A window manager that ended leaves its property behind; the check window names itself only
     // while the manager runs.
     const Atom check = atom(AtomId::NetSupportingWmCheck);
@@ -292,8 +376,16 @@ Window XConnection::windowManagerCheck() {
     if (!onRoot || onRoot->empty())
         return None;
     const Window candidate = (*onRoot)[0];
-    const auto onItself = longs(candidate, check, XA_WINDOW, 1);
-    return onItself && !onItself->empty() && (*onItself)[0] == candidate ? candidate : None;
+    // Its end is watched (a new manager changes the root's property, which is watched too). The
+    // selection goes out before the property is read, so a window that is already gone fails both.
+    {
+        ErrorTrap trap(*this);
+        XSelectInput(display(), candidate, StructureNotifyMask);
+        const auto onItself = askLongs(candidate, check, XA_WINDOW, 1);
+        if (!trap.failed() && onItself && !onItself->empty() && (*onItself)[0] == candidate)
+            return candidate;
+    }
+    return None;
 }
 
 ErrorTrap::ErrorTrap(XConnection& connection)

@@ -114,10 +114,15 @@ public:
     // --- looks (Desktop::beginLook) -------------------------------------------------------------
     // While a look is open and not paused, the layer answers a question it already asked in the
     // same look from the first answer. The end of the outermost look forgets them all.
-    void beginLook() { ++m_looks; }
+    void beginLook();
     void endLook();
     bool looking() const { return m_looks > 0 && m_pauses == 0 && !m_lost; }
     LookAnswers& answers() { return m_answers; }
+    // The answers kept from one look to the next (the button mapping, the root's size, the window
+    // manager's check window), current as of the look's latest round trip: every client is told
+    // when the mapping changes, and the connection watches the root window and the check window.
+    // Only for use while looking; it makes one round trip (XSync) when the look has made none.
+    KeptAnswers& keptAnswers();
     // Whatever the layer changes on the server (a window moved, resized or activated, input sent)
     // can change every answer: the operation forgets them before and after, and asks afresh while
     // it runs (it may wait for its own change to show).
@@ -130,6 +135,11 @@ private:
     std::optional<std::vector<unsigned long>> askLongs(Window window, Atom property, Atom type,
                                                        long maxItems);
     std::optional<std::string> askText(Window window, Atom property);
+    Size askRootSize();
+    Window askWindowManagerCheck();
+    // Takes the notices that arrived (the server sends events and replies in one stream, in
+    // order, so after a reply every change before it has told) and forgets what they change.
+    void takeNotices();
 
     DisplayPtr m_display;
     Window m_root = 0;
@@ -140,6 +150,10 @@ private:
     int m_looks = 0;
     int m_pauses = 0;
     LookAnswers m_answers;
+    KeptAnswers m_kept;
+    // The round-trip count when the outermost look began, and when the notices were last taken.
+    std::uint64_t m_tripsAtLook = 0;
+    std::uint64_t m_tripsAtNotices = 0;
 };
 
 // Pauses the connection's look for the time of an operation that changes the server's state.

@@ -168,15 +168,22 @@ std::optional<PointerState> XDesktop::pointer() {
 std::vector<unsigned char> XDesktop::buttonMapping() {
     if (m_connection->lost())
         return {};
-    return m_connection->answers().buttonMapping.answer(
-        m_connection->looking(), 0, [&]() -> std::vector<unsigned char> {
-            std::vector<unsigned char> map(32);
-            m_connection->countRoundTrips();
-            const int count =
-                XGetPointerMapping(display(), map.data(), static_cast<int>(map.size()));
-            map.resize(static_cast<std::size_t>(std::clamp(count, 0, 32)));
-            return map;
-        });
+    const auto ask = [&] {
+        std::vector<unsigned char> map(32);
+        m_connection->countRoundTrips();
+        const int count = XGetPointerMapping(display(), map.data(), static_cast<int>(map.size()));
+        map.resize(static_cast<std::size_t>(std::clamp(count, 0, 32)));
+        return map;
+    };
+    if (!m_connection->looking())
+        return ask();
+    // The mapping is kept from look to look: the query of the pointer, which a look at the buttons
+    // needs anyway, brings in any notice of a change made before it.
+    pointer();
+    auto& kept = m_connection->keptAnswers().buttonMapping;
+    if (!kept)
+        kept = ask();
+    return *kept;
 }
 
 Point XDesktop::cursorPos() {

@@ -118,13 +118,13 @@ std::vector<WindowId> XDesktop::topLevelWindows() {
     std::vector<WindowId> out;
     if (m_connection->lost())
         return out;
-    // A window manager keeps the managed windows in stacking order, bottom first.
-    if (m_connection->windowManagerCheck() != None) {
-        if (auto stacking = m_connection->longs(root(), atom(AtomId::NetClientListStacking),
-                                                XA_WINDOW, 1 << 16)) {
-            out.assign(stacking->rbegin(), stacking->rend());
-            return out;
-        }
+    // A window manager keeps the managed windows in stacking order, bottom first. The list is
+    // read before the check, so that in a look its round trip brings the check up to date.
+    const auto stacking =
+        m_connection->longs(root(), atom(AtomId::NetClientListStacking), XA_WINDOW, 1 << 16);
+    if (stacking && m_connection->windowManagerCheck() != None) {
+        out.assign(stacking->rbegin(), stacking->rend());
+        return out;
     }
     // Without one, the top-level windows are the root's children, bottom first as well.
     const auto t = tree(root());
