@@ -14,6 +14,8 @@ namespace spw::x11 {
 
 // The Desktop on one X connection. Window ids are X window ids; a managed window is known by its
 // client window (the one that carries WM_STATE), never by the frame a window manager wraps it in.
+// An operation that puts several questions to the server is a look of its own (nested in the
+// caller's, if any), so that it never asks the same one twice.
 // Reading windows is in XDesktopWindows.cpp, changing them in XDesktopActivation.cpp, the rest in
 // XDesktop.cpp.
 class XDesktop final : public X11Desktop {

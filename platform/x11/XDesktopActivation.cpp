@@ -30,6 +30,7 @@ template <class Done> bool waitFor(Done done) {
 } // namespace
 
 WindowId XDesktop::foregroundWindow() {
+    const DesktopLook look(*this);
     if (m_connection->lost())
         return 0;
     if (m_connection->windowManagerCheck() != None) {

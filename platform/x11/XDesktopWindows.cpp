@@ -115,6 +115,7 @@ bool XDesktop::isTopLevel(Window window) {
 }
 
 std::vector<WindowId> XDesktop::topLevelWindows() {
+    const DesktopLook look(*this);
     std::vector<WindowId> out;
     if (m_connection->lost())
         return out;
@@ -193,6 +194,7 @@ WindowType XDesktop::windowType(WindowId window) {
 }
 
 Rect XDesktop::windowRect(WindowId window) {
+    const DesktopLook look(*this);
     if (window == root()) {
         const Size s = screenSize();
         return {0, 0, s.width, s.height};
@@ -261,6 +263,7 @@ Rect XDesktop::withFrame(Window window, const Rect& outer) {
 }
 
 bool XDesktop::isVisible(WindowId window) {
+    const DesktopLook look(*this);
     if (window == root())
         return true;
     // A child shows while it and its ancestors up to its top-level window are mapped.
@@ -299,6 +302,7 @@ bool XDesktop::isMinimised(WindowId window) {
 }
 
 WindowId XDesktop::parent(WindowId window) {
+    const DesktopLook look(*this);
     if (window == 0 || window == root())
         return 0;
     const auto l = lineage(window);
@@ -324,6 +328,7 @@ void XDesktop::collectDescendants(Window window, std::vector<WindowId>& out, int
 }
 
 std::vector<WindowId> XDesktop::descendants(WindowId window) {
+    const DesktopLook look(*this);
     std::vector<WindowId> out;
     if (window == 0)
         return out;
@@ -340,6 +345,7 @@ std::vector<WindowId> XDesktop::descendants(WindowId window) {
 }
 
 WindowId XDesktop::windowAtPoint(Point screen) {
+    const DesktopLook look(*this);
     const Size s = screenSize();
     if (screen.x < 0 || screen.y < 0 || screen.x >= s.width || screen.y >= s.height)
         return root();
@@ -361,6 +367,7 @@ WindowId XDesktop::windowAtPoint(Point screen) {
 }
 
 WindowId XDesktop::findTopLevelWindow(const std::string& windowClass, const std::string& title) {
+    const DesktopLook look(*this);
     for (WindowId id : topLevelWindows())
         if ((windowClass.empty() || this->windowClass(id) == windowClass) &&
             (title.empty() || windowTitle(id) == title))
