@@ -239,6 +239,9 @@ void XConnection::takeNotices() {
         case PropertyNotify:
             if (event.xproperty.atom == atom(AtomId::NetSupportingWmCheck))
                 m_kept.windowManagerCheck.reset();
+            std::erase_if(m_kept.rootProperties, [&](const auto& entry) {
+                return std::get<0>(entry.first) == event.xproperty.atom;
+            });
             break;
         case DestroyNotify:
             if (m_kept.windowManagerCheck == event.xdestroywindow.window)
@@ -270,6 +273,13 @@ std::optional<std::vector<unsigned long>> XConnection::longs(Window window, Atom
                                                              Atom type, long maxItems) {
     if (m_lost || window == None)
         return std::nullopt;
+    if (window == m_root && looking()) {
+        auto& kept = keptAnswers().rootProperties;
+        const std::tuple<Atom, Atom, long> key{property, type, maxItems};
+        if (const auto it = kept.find(key); it != kept.end())
+            return it->second;
+        return kept.emplace(key, askLongs(window, property, type, maxItems)).first->second;
+    }
     return m_answers.longs.answer(looking(), {window, property, type, maxItems},
                                   [&] { return askLongs(window, property, type, maxItems); });
 }

@@ -118,9 +118,10 @@ public:
     void endLook();
     bool looking() const { return m_looks > 0 && m_pauses == 0 && !m_lost; }
     LookAnswers& answers() { return m_answers; }
-    // The answers kept from one look to the next (the button mapping, the root's size, the window
-    // manager's check window), current as of the look's latest round trip: every client is told
-    // when the mapping changes, and the connection watches the root window and the check window.
+    // The answers kept from one look to the next (the button mapping, the root's size and
+    // properties, the window manager's check window), current as of the look's latest round trip:
+    // every client is told when the mapping changes, and the connection watches the root window
+    // and the check window.
     // Only for use while looking; it makes one round trip (XSync) when the look has made none.
     KeptAnswers& keptAnswers();
     // Whatever the layer changes on the server (a window moved, resized or activated, input sent)

@@ -22,8 +22,9 @@ std::optional<XWindowAttributes> XDesktop::attributes(Window window) {
     return m_connection->answers().attributes.answer(
         m_connection->looking(), window, [&]() -> std::optional<XWindowAttributes> {
             ErrorTrap trap(*m_connection);
-            // Xlib asks for the attributes and then for the geometry, each with its own reply.
-            m_connection->countRoundTrips(2);
+            // Xlib sends the requests for the attributes and the geometry together and waits
+            // once for both replies.
+            m_connection->countRoundTrips();
             XWindowAttributes a{};
             if (!XGetWindowAttributes(display(), window, &a) || trap.failed())
                 return std::nullopt;
