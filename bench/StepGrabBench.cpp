@@ -107,8 +107,9 @@ public:
     RoundTrips(benchmark::State& state, const X11Desktop& desktop)
         : m_state(state), m_desktop(desktop), m_before(desktop.roundTrips()) {}
     ~RoundTrips() {
-        m_state.counters["round_trips"] = benchmark::Counter(
-            static_cast<double>(m_desktop.roundTrips() - m_before), benchmark::Counter::kAvgIterations);
+        m_state.counters["round_trips"] =
+            benchmark::Counter(static_cast<double>(m_desktop.roundTrips() - m_before),
+                               benchmark::Counter::kAvgIterations);
     }
     RoundTrips(const RoundTrips&) = delete;
     RoundTrips& operator=(const RoundTrips&) = delete;

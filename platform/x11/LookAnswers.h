@@ -62,7 +62,8 @@ struct KeptAnswers {
     std::optional<Window> windowManagerCheck;
     // The root window's properties (the window manager's lists, the active window), by (property,
     // type, most items).
-    std::map<std::tuple<Atom, Atom, long>, std::optional<std::vector<unsigned long>>> rootProperties;
+    std::map<std::tuple<Atom, Atom, long>, std::optional<std::vector<unsigned long>>>
+        rootProperties;
 };
 
 struct LookAnswers {
