@@ -118,10 +118,10 @@ bool ScreenGrabber::grab(const Rect& r, Image& out) {
     if (!onScreen())
         m_screen = m_connection->rootSize();
     if (out.isPalette() || out.width() != width || out.height() != height) {
-        // A large image of the screen gets its pixels in a shared segment, so that grabbing into
-        // it again needs no copy; other images are copied into from the scratch segment.
+        // A large image gets its pixels in a shared segment, so that grabbing into it again needs
+        // no copy; other images are copied into from the scratch segment.
         std::shared_ptr<ShmSegment> segment;
-        if (onScreen() && count >= OwnSegmentPixels)
+        if (count >= OwnSegmentPixels)
             segment = imageSegment(count * sizeof(Pixel));
         out = segment ? Image::trueColourIn(std::move(segment), static_cast<int>(width),
                                             static_cast<int>(height))
@@ -129,20 +129,33 @@ bool ScreenGrabber::grab(const Rect& r, Image& out) {
     }
 
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const bool whole = onScreen();
-        if (whole && grabDirect(r.left, r.top, out))
-            return true;
-        // What lies off the screen reads black; a grab that fails leaves everything black.
-        if (!whole)
-            std::fill_n(out.pixels(), count, Pixel{0});
         const long x0 = std::max<long>(r.left, 0), y0 = std::max<long>(r.top, 0);
         const long x1 = std::min<long>(r.right, m_screen.width - 1L);
         const long y1 = std::min<long>(r.bottom, m_screen.height - 1L);
-        if (x0 > x1 || y0 > y1)
+        if (x0 > x1 || y0 > y1) {
+            std::fill_n(out.pixels(), count, Pixel{0});
             return !m_connection->lost();
+        }
         const int x = static_cast<int>(x0), y = static_cast<int>(y0);
         const int w = static_cast<int>(x1 - x0 + 1), h = static_cast<int>(y1 - y0 + 1);
         const int outX = static_cast<int>(x0 - r.left), outY = static_cast<int>(y0 - r.top);
+        // What lies off the screen reads black: the rows above and below the visible part, and
+        // beside it in its rows.
+        const auto rowPixels = static_cast<std::size_t>(width);
+        std::fill_n(out.pixels(), static_cast<std::size_t>(outY) * rowPixels, Pixel{0});
+        std::fill_n(out.pixels() + static_cast<std::size_t>(outY + h) * rowPixels,
+                    static_cast<std::size_t>(height - outY - h) * rowPixels, Pixel{0});
+        if (w < width) {
+            for (int row = outY; row < outY + h; ++row) {
+                std::fill_n(out.row(row), static_cast<std::size_t>(outX), Pixel{0});
+                std::fill_n(out.row(row) + outX + w, static_cast<std::size_t>(width - outX - w),
+                            Pixel{0});
+            }
+        }
+        // Whole rows of the image go straight into its own segment; a part narrower than the
+        // image cannot, as the server writes the rows it grabs one after the other.
+        if (w == width && grabDirect(x, y, out, outY, h))
+            return true;
         if ((m_shared && grabShared(x, y, w, h, out, outX, outY)) ||
             grabPlain(x, y, w, h, out, outX, outY))
             return true;
@@ -152,6 +165,7 @@ bool ScreenGrabber::grab(const Rect& r, Image& out) {
             break;
         m_screen = now;
     }
+    // A grab that fails leaves everything black.
     std::fill_n(out.pixels(), count, Pixel{0});
     return false;
 }
@@ -193,13 +207,16 @@ XImageHeaderPtr ScreenGrabber::sharedHeader(ShmSegment& segment, int width, int 
     return image;
 }
 
-bool ScreenGrabber::grabDirect(int x, int y, Image& out) {
+bool ScreenGrabber::grabDirect(int x, int y, Image& out, int outY, int rows) {
     auto* segment = dynamic_cast<ShmSegment*>(out.pixelStore());
     if (!m_shared || !m_pixelLayout || segment == nullptr || !segment->attachedTo(*m_connection))
         return false;
     const XImageHeaderPtr image = sharedHeader(*segment, out.width(), out.height());
-    if (!image)
+    if (!image || image->bytes_per_line != static_cast<int>(out.width() * sizeof(Pixel)))
         return false;
+    // The rows land from row outY on: the request tells the server where in the segment to start.
+    image->height = rows;
+    image->data += static_cast<std::ptrdiff_t>(outY) * image->bytes_per_line;
     ErrorTrap trap(*m_connection);
     m_connection->countRoundTrips();
     return XShmGetImage(m_connection->display(), m_connection->root(), image.get(), x, y,
