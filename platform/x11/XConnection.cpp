@@ -18,6 +18,9 @@ namespace spw::x11 {
 
 namespace {
 
+// Notices waiting in Xlib's queue beyond which they are taken at the next round trip.
+constexpr int MaxQueuedNotices = 256;
+
 // The traps in force, innermost first through ErrorTrap::m_outer. The layer talks to the server
 // from one thread only, so a plain pointer is enough.
 ErrorTrap* g_innermostTrap = nullptr;
@@ -185,6 +188,13 @@ std::unique_ptr<XConnection> XConnection::open(const char* name, std::string& er
 
 void XConnection::onConnectionLost(Display*, void* self) {
     static_cast<XConnection*>(self)->m_lost = true;
+}
+
+void XConnection::countRoundTrips(unsigned count) {
+    m_roundTrips += count;
+    // The notices pile up in Xlib's queue while no look takes them (a caller that never looks).
+    if (QLength(display()) > MaxQueuedNotices)
+        takeNotices();
 }
 
 void XConnection::beginLook() {

@@ -109,7 +109,7 @@ public:
     // opened (each request with a reply, each XSync), the set-up of the connection and of its
     // extensions left out. The layer counts at every such call it makes.
     std::uint64_t roundTrips() const { return m_roundTrips; }
-    void countRoundTrips(unsigned count = 1) { m_roundTrips += count; }
+    void countRoundTrips(unsigned count = 1);
 
     // --- looks (Desktop::beginLook) -------------------------------------------------------------
     // While a look is open and not paused, the layer answers a question it already asked in the
