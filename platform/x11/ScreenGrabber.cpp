@@ -37,6 +37,22 @@ constexpr std::size_t OwnSegmentPixels = std::size_t{256} * 1024;
 // Segments kept for images: the one a caller holds and the one it grabs into next, and a spare.
 constexpr std::size_t MaxPooledSegments = 3;
 
+// What lies off the screen reads black: the rows above and below the visible part (inclusive),
+// and beside it in its rows.
+void blackenAround(Image& out, const Rect& visible) {
+    const auto rowPixels = static_cast<std::size_t>(out.width());
+    std::fill_n(out.pixels(), static_cast<std::size_t>(visible.top) * rowPixels, Pixel{0});
+    std::fill_n(out.pixels() + static_cast<std::size_t>(visible.bottom + 1) * rowPixels,
+                static_cast<std::size_t>(out.height() - visible.bottom - 1) * rowPixels, Pixel{0});
+    if (visible.left == 0 && visible.right == out.width() - 1)
+        return;
+    for (int row = visible.top; row <= visible.bottom; ++row) {
+        std::fill_n(out.row(row), static_cast<std::size_t>(visible.left), Pixel{0});
+        std::fill_n(out.row(row) + visible.right + 1,
+                    static_cast<std::size_t>(out.width() - visible.right - 1), Pixel{0});
+    }
+}
+
 } // namespace
 
 ShmSegment::ShmSegment(const std::shared_ptr<XConnection>& connection, std::size_t bytes)
@@ -139,19 +155,7 @@ bool ScreenGrabber::grab(const Rect& r, Image& out) {
         const int x = static_cast<int>(x0), y = static_cast<int>(y0);
         const int w = static_cast<int>(x1 - x0 + 1), h = static_cast<int>(y1 - y0 + 1);
         const int outX = static_cast<int>(x0 - r.left), outY = static_cast<int>(y0 - r.top);
-        // What lies off the screen reads black: the rows above and below the visible part, and
-        // beside it in its rows.
-        const auto rowPixels = static_cast<std::size_t>(width);
-        std::fill_n(out.pixels(), static_cast<std::size_t>(outY) * rowPixels, Pixel{0});
-        std::fill_n(out.pixels() + static_cast<std::size_t>(outY + h) * rowPixels,
-                    static_cast<std::size_t>(height - outY - h) * rowPixels, Pixel{0});
-        if (w < width) {
-            for (int row = outY; row < outY + h; ++row) {
-                std::fill_n(out.row(row), static_cast<std::size_t>(outX), Pixel{0});
-                std::fill_n(out.row(row) + outX + w, static_cast<std::size_t>(width - outX - w),
-                            Pixel{0});
-            }
-        }
+        blackenAround(out, {outX, outY, outX + w - 1, outY + h - 1});
         // Whole rows of the image go straight into its own segment; a part narrower than the
         // image cannot, as the server writes the rows it grabs one after the other.
         if (w == width && grabDirect(x, y, out, outY, h))
