@@ -213,6 +213,9 @@ void CBaseTemplateDlg::onTimer(int id) {
 
 void CBaseTemplateDlg::onMonitorTimer() {
     m_timers.stop(TIMER_MONITOR);
+    // The tick's questions to the desktop (the bug-report window, the game window, the mouse) are
+    // each asked once.
+    const DesktopLook look(desktop());
     // While the user writes a bug report the program holds still.
     if (desktop().findTopLevelWindow("libBRDlg", "Send Bug Report") == 0) {
         const std::uint32_t now = desktop().tickCount();

@@ -76,6 +76,15 @@ void BM_Memcpy(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
+// One round trip to the server and nothing else (the pointer's position): with the copy of the
+// bytes, the floor under a grab, which is one request and its reply.
+void BM_RoundTrip(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(g_desktops.shared->cursorPos());
+    state.SetLabel("the pointer's position");
+}
+BENCHMARK(BM_RoundTrip)->Unit(benchmark::kMicrosecond);
+
 void sizes(benchmark::internal::Benchmark* b) {
     b->Args({1280, 1024})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 }
@@ -113,6 +122,13 @@ public:
                 if (it != m_times.end())
                     std::printf("  %-28s %-10s %8.2fx  (%.3f ms vs %.3f ms)\n", way + 3, size,
                                 it->second / peer->second, it->second, peer->second);
+            }
+            // The least a grab can cost: the server copies the bytes once and answers once.
+            const auto trip = m_times.find("BM_RoundTrip");
+            if (trip != m_times.end()) {
+                const double floor = peer->second + trip->second / 1000.0;
+                std::printf("  %-28s %-10s %8.2fx  (%.3f ms: memcpy + one round trip, %.1f us)\n",
+                            "floor", size, floor / peer->second, floor, trip->second);
             }
         }
     }

@@ -101,8 +101,28 @@ bool setUp(std::string& why) {
     return true;
 }
 
+// The round trips to the X server per iteration, as a counter beside the times.
+class RoundTrips {
+public:
+    RoundTrips(benchmark::State& state, const X11Desktop& desktop)
+        : m_state(state), m_desktop(desktop), m_before(desktop.roundTrips()) {}
+    ~RoundTrips() {
+        m_state.counters["round_trips"] =
+            benchmark::Counter(static_cast<double>(m_desktop.roundTrips() - m_before),
+                               benchmark::Counter::kAvgIterations);
+    }
+    RoundTrips(const RoundTrips&) = delete;
+    RoundTrips& operator=(const RoundTrips&) = delete;
+
+private:
+    benchmark::State& m_state;
+    const X11Desktop& m_desktop;
+    std::uint64_t m_before;
+};
+
 void stepWithGrab(benchmark::State& state) {
     GameScreen& screen = *g_scene.screen;
+    const RoundTrips trips(state, *g_scene.desktop);
     for (auto _ : state) {
         const std::string actions = screen.Step();
         benchmark::DoNotOptimize(actions.data());
@@ -121,6 +141,7 @@ void stepUnchanged(benchmark::State& state) {
     GameScreen& screen = *g_scene.screen;
     const std::uint64_t before = locationState().unchangedCalls;
     std::int64_t steps = 0;
+    const RoundTrips trips(state, *g_scene.watching);
     for (auto _ : state) {
         const std::string actions = screen.Step();
         benchmark::DoNotOptimize(actions.data());
@@ -139,6 +160,7 @@ void stepUnchanged(benchmark::State& state) {
 
 void grabAlone(benchmark::State& state) {
     const WindowId window = g_scene.screen->window();
+    const RoundTrips trips(state, *g_scene.desktop);
     for (auto _ : state) {
         RefreshWindowSnapshot(window);
         benchmark::DoNotOptimize(windowSnapshot().pixels());

@@ -120,6 +120,9 @@ GameScreen::~GameScreen() {
 }
 
 bool GameScreen::Locate() {
+    // Each question about the game window, the screen and the mouse is put to the desktop once in
+    // a location, however many of its parts ask it.
+    const DesktopLook look(desktop());
     LocationCall call;
     bool answer = false;
     if (!beginLocation(call, answer))

@@ -223,6 +223,9 @@ void setRankImageChangedHook(std::function<void(const Rect&)> hook) {
 }
 
 std::string GameScreen::Step() {
+    // One look for the whole step: the step asks about the mouse button after the location has,
+    // and gets the location's answer.
+    const DesktopLook look(desktop());
     return stepOnLocation(Locate());
 }
 

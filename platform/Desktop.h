@@ -94,6 +94,16 @@ public:
         return true;
     }
 
+    // --- one look at the desktop ----------------------------------------------------------------
+    // A look is a short run of questions that belong together, such as one step of the program.
+    // While one is open the desktop may answer a question about a window, the pointer or the
+    // screen that was already asked in the same look with the answer it gave then, instead of
+    // asking its server again; after anything the desktop itself changes (a window moved, resized
+    // or brought to the front, input sent) it asks afresh. Looks nest: the outermost one's end
+    // forgets the answers. A desktop without a server to ask ignores looks (the default).
+    virtual void beginLook() {}
+    virtual void endLook() {}
+
     // --- input --------------------------------------------------------------------------------
     // One absolute pointer move in the normalised 0..65535 range over the primary screen: 0 is the
     // first pixel, 65535 the last.
@@ -134,6 +144,18 @@ public:
 private:
     std::function<void()> m_pumpHook;
     std::function<void(const std::string&, const std::string&)> m_messageBoxHook;
+};
+
+// Opens a look at the desktop for its lifetime.
+class DesktopLook {
+public:
+    explicit DesktopLook(Desktop& desktop) : m_desktop(desktop) { m_desktop.beginLook(); }
+    ~DesktopLook() { m_desktop.endLook(); }
+    DesktopLook(const DesktopLook&) = delete;
+    DesktopLook& operator=(const DesktopLook&) = delete;
+
+private:
+    Desktop& m_desktop;
 };
 
 // The process-wide desktop. Set once at start; using it before is a programming error that

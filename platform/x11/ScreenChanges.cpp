@@ -49,6 +49,7 @@ bool ScreenChanges::changed(const Rect& inclusive) {
     ErrorTrap trap(*m_connection);
     XDamageSubtract(d, m_damage, None, m_parts);
     int count = 0;
+    m_connection->countRoundTrips();
     XRectangle* parts = XFixesFetchRegion(d, m_parts, &count);
     const XPtr<XRectangle> owned(parts);
     if (trap.failed() || (parts == nullptr && count != 0))

@@ -37,6 +37,22 @@ constexpr std::size_t OwnSegmentPixels = std::size_t{256} * 1024;
 // Segments kept for images: the one a caller holds and the one it grabs into next, and a spare.
 constexpr std::size_t MaxPooledSegments = 3;
 
+// What lies off the screen reads black: the rows above and below the visible part (inclusive),
+// and beside it in its rows.
+void blackenAround(Image& out, const Rect& visible) {
+    const auto rowPixels = static_cast<std::size_t>(out.width());
+    std::fill_n(out.pixels(), static_cast<std::size_t>(visible.top) * rowPixels, Pixel{0});
+    std::fill_n(out.pixels() + static_cast<std::size_t>(visible.bottom + 1) * rowPixels,
+                static_cast<std::size_t>(out.height() - visible.bottom - 1) * rowPixels, Pixel{0});
+    if (visible.left == 0 && visible.right == out.width() - 1)
+        return;
+    for (int row = visible.top; row <= visible.bottom; ++row) {
+        std::fill_n(out.row(row), static_cast<std::size_t>(visible.left), Pixel{0});
+        std::fill_n(out.row(row) + visible.right + 1,
+                    static_cast<std::size_t>(out.width() - visible.right - 1), Pixel{0});
+    }
+}
+
 } // namespace
 
 ShmSegment::ShmSegment(const std::shared_ptr<XConnection>& connection, std::size_t bytes)
@@ -118,10 +134,10 @@ bool ScreenGrabber::grab(const Rect& r, Image& out) {
     if (!onScreen())
         m_screen = m_connection->rootSize();
     if (out.isPalette() || out.width() != width || out.height() != height) {
-        // A large image of the screen gets its pixels in a shared segment, so that grabbing into
-        // it again needs no copy; other images are copied into from the scratch segment.
+        // A large image gets its pixels in a shared segment, so that grabbing into it again needs
+        // no copy; other images are copied into from the scratch segment.
         std::shared_ptr<ShmSegment> segment;
-        if (onScreen() && count >= OwnSegmentPixels)
+        if (count >= OwnSegmentPixels)
             segment = imageSegment(count * sizeof(Pixel));
         out = segment ? Image::trueColourIn(std::move(segment), static_cast<int>(width),
                                             static_cast<int>(height))
@@ -129,20 +145,21 @@ bool ScreenGrabber::grab(const Rect& r, Image& out) {
     }
 
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const bool whole = onScreen();
-        if (whole && grabDirect(r.left, r.top, out))
-            return true;
-        // What lies off the screen reads black; a grab that fails leaves everything black.
-        if (!whole)
-            std::fill_n(out.pixels(), count, Pixel{0});
         const long x0 = std::max<long>(r.left, 0), y0 = std::max<long>(r.top, 0);
         const long x1 = std::min<long>(r.right, m_screen.width - 1L);
         const long y1 = std::min<long>(r.bottom, m_screen.height - 1L);
-        if (x0 > x1 || y0 > y1)
+        if (x0 > x1 || y0 > y1) {
+            std::fill_n(out.pixels(), count, Pixel{0});
             return !m_connection->lost();
+        }
         const int x = static_cast<int>(x0), y = static_cast<int>(y0);
         const int w = static_cast<int>(x1 - x0 + 1), h = static_cast<int>(y1 - y0 + 1);
         const int outX = static_cast<int>(x0 - r.left), outY = static_cast<int>(y0 - r.top);
+        blackenAround(out, {outX, outY, outX + w - 1, outY + h - 1});
+        // Whole rows of the image go straight into its own segment; a part narrower than the
+        // image cannot, as the server writes the rows it grabs one after the other.
+        if (w == width && grabDirect(x, y, out, outY, h))
+            return true;
         if ((m_shared && grabShared(x, y, w, h, out, outX, outY)) ||
             grabPlain(x, y, w, h, out, outX, outY))
             return true;
@@ -152,6 +169,7 @@ bool ScreenGrabber::grab(const Rect& r, Image& out) {
             break;
         m_screen = now;
     }
+    // A grab that fails leaves everything black.
     std::fill_n(out.pixels(), count, Pixel{0});
     return false;
 }
@@ -193,14 +211,18 @@ XImageHeaderPtr ScreenGrabber::sharedHeader(ShmSegment& segment, int width, int 
     return image;
 }
 
-bool ScreenGrabber::grabDirect(int x, int y, Image& out) {
+bool ScreenGrabber::grabDirect(int x, int y, Image& out, int outY, int rows) {
     auto* segment = dynamic_cast<ShmSegment*>(out.pixelStore());
     if (!m_shared || !m_pixelLayout || segment == nullptr || !segment->attachedTo(*m_connection))
         return false;
     const XImageHeaderPtr image = sharedHeader(*segment, out.width(), out.height());
-    if (!image)
+    if (!image || image->bytes_per_line != static_cast<int>(out.width() * sizeof(Pixel)))
         return false;
+    // The rows land from row outY on: the request tells the server where in the segment to start.
+    image->height = rows;
+    image->data += static_cast<std::ptrdiff_t>(outY) * image->bytes_per_line;
     ErrorTrap trap(*m_connection);
+    m_connection->countRoundTrips();
     return XShmGetImage(m_connection->display(), m_connection->root(), image.get(), x, y,
                         AllPlanes) &&
            !trap.failed();
@@ -228,6 +250,7 @@ bool ScreenGrabber::grabShared(int x, int y, int width, int height, Image& out, 
             return false;
     }
     ErrorTrap trap(*m_connection);
+    m_connection->countRoundTrips();
     if (!XShmGetImage(m_connection->display(), m_connection->root(), image.get(), x, y,
                       AllPlanes) ||
         trap.failed())
@@ -240,6 +263,7 @@ bool ScreenGrabber::grabPlain(int x, int y, int width, int height, Image& out, i
     if (m_connection->lost())
         return false;
     ErrorTrap trap(*m_connection);
+    m_connection->countRoundTrips();
     const XImagePtr image(XGetImage(m_connection->display(), m_connection->root(), x, y,
                                     static_cast<unsigned>(width), static_cast<unsigned>(height),
                                     AllPlanes, ZPixmap));
@@ -286,6 +310,7 @@ void ScreenGrabber::copyInto(const XImage& image, Image& out, int outX, int outY
     Display* d = m_connection->display();
     {
         ErrorTrap trap(*m_connection);
+        m_connection->countRoundTrips();
         XQueryColors(d, DefaultColormap(d, m_connection->screen()), colours.data(), entries);
         trap.failed();
     }

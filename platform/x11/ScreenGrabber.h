@@ -85,8 +85,9 @@ private:
     // Grabs the on-screen rectangle (x, y, width, height) into `out` at (outX, outY).
     bool grabShared(int x, int y, int width, int height, Image& out, int outX, int outY);
     bool grabPlain(int x, int y, int width, int height, Image& out, int outX, int outY);
-    // The whole of `out` straight from the server, when its pixels are a segment of ours.
-    bool grabDirect(int x, int y, Image& out);
+    // Rows outY .. outY + rows - 1 of `out`, whole, straight from the server (from the screen's
+    // (x, y) on), when its pixels are a segment of ours.
+    bool grabDirect(int x, int y, Image& out, int outY, int rows);
     void copyInto(const XImage& image, Image& out, int outX, int outY) const;
     XImageHeaderPtr sharedHeader(ShmSegment& segment, int width, int height);
     std::shared_ptr<ShmSegment> newSegment(std::size_t bytes);

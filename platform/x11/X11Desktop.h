@@ -5,6 +5,7 @@
 
 #include "platform/Desktop.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,10 @@ public:
     // Whether the server went away. Every window then answers as gone, grabs fail and input goes
     // nowhere; the program can tell the user and end.
     virtual bool connectionLost() const = 0;
+    // How many times this desktop has waited for an answer of the X server so far (a request with
+    // a reply, or a wait for the server to catch up); the difference over a step is what the step
+    // costs in round trips.
+    virtual std::uint64_t roundTrips() const = 0;
     // Releases every mouse button and key that this layer pressed and has not released yet, so
     // that nothing is left held when the program ends in the middle of a click. The layer does
     // this itself when it goes.

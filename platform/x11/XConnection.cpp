@@ -18,6 +18,9 @@ namespace spw::x11 {
 
 namespace {
 
+// Notices waiting in Xlib's queue beyond which they are taken at the next round trip.
+constexpr int MaxQueuedNotices = 256;
+
 // The traps in force, innermost first through ErrorTrap::m_outer. The layer talks to the server
 // from one thread only, so a plain pointer is enough.
 ErrorTrap* g_innermostTrap = nullptr;
@@ -47,6 +50,10 @@ constexpr std::array<const char*, static_cast<std::size_t>(AtomId::Count)> AtomN
     "_NET_WM_WINDOW_TYPE_TOOLTIP",
     "WM_STATE",
     "UTF8_STRING",
+    // Interned (made) at once rather than looked up whenever a window's rectangle is asked: a
+    // look-up of an atom that does not exist yet is a round trip every time, and an atom made
+    // early changes nothing a client can see.
+    "_GTK_FRAME_EXTENTS",
 };
 
 int handleIoError(Display*) {
@@ -98,6 +105,9 @@ XConnection::XConnection(DisplayPtr display) : m_display(std::move(display)) {
     for (std::size_t i = 0; i < names.size(); ++i)
         names[i] = const_cast<char*>(AtomNames[i]);
     XInternAtoms(d, names.data(), static_cast<int>(names.size()), False, m_atoms.data());
+    // The root window's size and its properties (the window manager's check among them) are
+    // watched rather than asked every time.
+    XSelectInput(d, m_root, StructureNotifyMask | PropertyChangeMask);
 }
 
 XConnection::~XConnection() = default;
@@ -180,11 +190,114 @@ void XConnection::onConnectionLost(Display*, void* self) {
     static_cast<XConnection*>(self)->m_lost = true;
 }
 
+void XConnection::countRoundTrips(unsigned count) {
+    m_roundTrips += count;
+    // The notices pile up in Xlib's queue while no look takes them (a caller that never looks).
+    if (QLength(display()) > MaxQueuedNotices)
+        takeNotices();
+}
+
+void XConnection::beginLook() {
+    if (m_looks++ == 0)
+        m_tripsAtLook = m_roundTrips;
+}
+
+KeptAnswers& XConnection::keptAnswers() {
+    if (m_roundTrips == m_tripsAtLook) {
+        countRoundTrips();
+        XSync(display(), False);
+    }
+    if (m_roundTrips != m_tripsAtNotices) {
+        takeNotices();
+        m_tripsAtNotices = m_roundTrips;
+    }
+    return m_kept;
+}
+
+void XConnection::takeNotices() {
+    // The connection hears of structure changes only for the windows it watches (the root and the
+    // check windows) and of property changes only on the root.
+    const auto isNotice = [](Display*, XEvent* event, XPointer) -> Bool {
+        switch (event->type) {
+        case MappingNotify:
+        case PropertyNotify:
+        case ConfigureNotify:
+        case DestroyNotify:
+        case MapNotify:
+        case UnmapNotify:
+        case ReparentNotify:
+        case GravityNotify:
+        case CirculateNotify:
+            return True;
+        default:
+            return False;
+        }
+    };
+    XEvent event;
+    while (XCheckIfEvent(display(), &event, isNotice, nullptr)) {
+        switch (event.type) {
+        case MappingNotify:
+            if (event.xmapping.request == MappingPointer)
+                m_kept.buttonMapping.reset();
+            else
+                XRefreshKeyboardMapping(&event.xmapping);
+            break;
+        case ConfigureNotify:
+            if (event.xconfigure.window == m_root)
+                m_kept.rootSize.reset();
+            break;
+        case PropertyNotify:
+            if (event.xproperty.atom == atom(AtomId::NetSupportingWmCheck))
+                m_kept.windowManagerCheck.reset();
+            std::erase_if(m_kept.rootProperties, [&](const auto& entry) {
+                return std::get<0>(entry.first) == event.xproperty.atom;
+            });
+            break;
+        case DestroyNotify:
+            if (m_kept.windowManagerCheck == event.xdestroywindow.window)
+                m_kept.windowManagerCheck.reset();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void XConnection::endLook() {
+    if (m_looks > 0 && --m_looks == 0)
+        m_answers.forget();
+}
+
+void XConnection::pauseLook() {
+    m_answers.forget();
+    ++m_pauses;
+}
+
+void XConnection::resumeLook() {
+    if (m_pauses > 0)
+        --m_pauses;
+    m_answers.forget();
+}
+
 std::optional<std::vector<unsigned long>> XConnection::longs(Window window, Atom property,
                                                              Atom type, long maxItems) {
     if (m_lost || window == None)
         return std::nullopt;
+    if (window == m_root && looking()) {
+        auto& kept = keptAnswers().rootProperties;
+        const std::tuple<Atom, Atom, long> key{property, type, maxItems};
+        if (const auto it = kept.find(key); it != kept.end())
+            return it->second;
+        return kept.emplace(key, askLongs(window, property, type, maxItems)).first->second;
+    }
+    return m_answers.longs.answer(looking(), {window, property, type, maxItems},
+                                  [&] { return askLongs(window, property, type, maxItems); });
+}
+
+std::optional<std::vector<unsigned long>> XConnection::askLongs(Window window, Atom property,
+                                                                Atom type, long maxItems) {
     ErrorTrap trap(*this);
+    countRoundTrips();
     Atom actualType = None;
     int format = 0;
     unsigned long count = 0, remaining = 0;
@@ -203,7 +316,13 @@ std::optional<std::vector<unsigned long>> XConnection::longs(Window window, Atom
 std::optional<std::string> XConnection::text(Window window, Atom property) {
     if (m_lost || window == None)
         return std::nullopt;
+    return m_answers.texts.answer(looking(), {window, property},
+                                  [&] { return askText(window, property); });
+}
+
+std::optional<std::string> XConnection::askText(Window window, Atom property) {
     ErrorTrap trap(*this);
+    countRoundTrips();
     Atom actualType = None;
     int format = 0;
     unsigned long count = 0, remaining = 0;
@@ -232,10 +351,22 @@ std::optional<std::string> XConnection::text(Window window, Atom property) {
 }
 
 Size XConnection::rootSize() {
+    if (m_lost)
+        return {};
+    if (!looking())
+        return askRootSize();
+    auto& kept = keptAnswers().rootSize;
+    if (!kept)
+        kept = askRootSize();
+    return *kept;
+}
+
+Size XConnection::askRootSize() {
     Window root = None;
     int x = 0, y = 0;
     unsigned width = 0, height = 0, border = 0, depth = 0;
-    if (m_lost || !XGetGeometry(display(), m_root, &root, &x, &y, &width, &height, &border, &depth))
+    countRoundTrips();
+    if (!XGetGeometry(display(), m_root, &root, &x, &y, &width, &height, &border, &depth))
         return {};
     return {static_cast<int>(width), static_cast<int>(height)};
 }
@@ -247,6 +378,17 @@ bool XConnection::supports(AtomId id) {
 }
 
 Window XConnection::windowManagerCheck() {
+    if (m_lost)
+        return None;
+    if (!looking())
+        return askWindowManagerCheck();
+    auto& kept = keptAnswers().windowManagerCheck;
+    if (!kept)
+        kept = askWindowManagerCheck();
+    return *kept;
+}
+
+Window XConnection::askWindowManagerCheck() {
     // A window manager that ended leaves its property behind; the check window names itself only
     // while the manager runs.
     const Atom check = atom(AtomId::NetSupportingWmCheck);
@@ -254,8 +396,16 @@ Window XConnection::windowManagerCheck() {
     if (!onRoot || onRoot->empty())
         return None;
     const Window candidate = (*onRoot)[0];
-    const auto onItself = longs(candidate, check, XA_WINDOW, 1);
-    return onItself && !onItself->empty() && (*onItself)[0] == candidate ? candidate : None;
+    // Its end is watched (a new manager changes the root's property, which is watched too). The
+    // selection goes out before the property is read, so a window that is already gone fails both.
+    {
+        ErrorTrap trap(*this);
+        XSelectInput(display(), candidate, StructureNotifyMask);
+        const auto onItself = askLongs(candidate, check, XA_WINDOW, 1);
+        if (!trap.failed() && onItself && !onItself->empty() && (*onItself)[0] == candidate)
+            return candidate;
+    }
+    return None;
 }
 
 ErrorTrap::ErrorTrap(XConnection& connection)
@@ -277,8 +427,10 @@ void ErrorTrap::settle() {
     // Errors of requests without a reply arrive later; wait only when such a request is still
     // unanswered, so that reading properties costs no extra round trip.
     Display* d = m_connection.display();
-    if (!m_connection.lost() && NextRequest(d) - 1 > LastKnownRequestProcessed(d))
+    if (!m_connection.lost() && NextRequest(d) - 1 > LastKnownRequestProcessed(d)) {
+        m_connection.countRoundTrips();
         XSync(d, False);
+    }
 }
 
 bool ErrorTrap::failed() {

@@ -5,11 +5,13 @@
 // Only platform/x11 includes this header (and with it Xlib).
 
 #include "platform/Geometry.h"
+#include "platform/x11/LookAnswers.h"
 
 #include <X11/Xlib.h>
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +58,7 @@ enum class AtomId {
     NetWmWindowTypeTooltip,
     WmState,
     Utf8String,
+    GtkFrameExtents,
     Count
 };
 
@@ -101,15 +104,71 @@ public:
     // The window manager's check window when an EWMH window manager runs, else None.
     Window windowManagerCheck();
 
+    // --- round trips -----------------------------------------------------------------------------
+    // How many times the layer has waited for the server's answer on this connection since it
+    // opened (each request with a reply, each XSync), the set-up of the connection and of its
+    // extensions left out. The layer counts at every such call it makes.
+    std::uint64_t roundTrips() const { return m_roundTrips; }
+    void countRoundTrips(unsigned count = 1);
+
+    // --- looks (Desktop::beginLook) -------------------------------------------------------------
+    // While a look is open and not paused, the layer answers a question it already asked in the
+    // same look from the first answer. The end of the outermost look forgets them all.
+    void beginLook();
+    void endLook();
+    bool looking() const { return m_looks > 0 && m_pauses == 0 && !m_lost; }
+    LookAnswers& answers() { return m_answers; }
+    // The answers kept from one look to the next (the button mapping, the root's size and
+    // properties, the window manager's check window), current as of the look's latest round trip:
+    // every client is told when the mapping changes, and the connection watches the root window
+    // and the check window.
+    // Only for use while looking; it makes one round trip (XSync) when the look has made none.
+    KeptAnswers& keptAnswers();
+    // Whatever the layer changes on the server (a window moved, resized or activated, input sent)
+    // can change every answer: the operation forgets them before and after, and asks afresh while
+    // it runs (it may wait for its own change to show).
+    void pauseLook();
+    void resumeLook();
+
 private:
     XConnection(DisplayPtr display);
     static void onConnectionLost(Display* display, void* self);
+    std::optional<std::vector<unsigned long>> askLongs(Window window, Atom property, Atom type,
+                                                       long maxItems);
+    std::optional<std::string> askText(Window window, Atom property);
+    Size askRootSize();
+    Window askWindowManagerCheck();
+    // Takes the notices that arrived (the server sends events and replies in one stream, in
+    // order, so after a reply every change before it has told) and forgets what they change.
+    void takeNotices();
 
     DisplayPtr m_display;
     Window m_root = 0;
     int m_screen = 0;
     std::array<Atom, static_cast<std::size_t>(AtomId::Count)> m_atoms{};
     bool m_lost = false;
+    std::uint64_t m_roundTrips = 0;
+    int m_looks = 0;
+    int m_pauses = 0;
+    LookAnswers m_answers;
+    KeptAnswers m_kept;
+    // The round-trip count when the outermost look began, and when the notices were last taken.
+    std::uint64_t m_tripsAtLook = 0;
+    std::uint64_t m_tripsAtNotices = 0;
+};
+
+// Pauses the connection's look for the time of an operation that changes the server's state.
+class LookPause {
+public:
+    explicit LookPause(XConnection& connection) : m_connection(connection) {
+        m_connection.pauseLook();
+    }
+    ~LookPause() { m_connection.resumeLook(); }
+    LookPause(const LookPause&) = delete;
+    LookPause& operator=(const LookPause&) = delete;
+
+private:
+    XConnection& m_connection;
 };
 
 // Collects the errors of the requests made while it lives, so that a request about a window that

@@ -62,6 +62,7 @@ XDesktop::~XDesktop() {
 void XDesktop::releaseHeldInput() {
     if (m_connection->lost())
         return;
+    const LookPause pause(*m_connection);
     bool released = false;
     for (unsigned button = 1; button < m_buttonsDown.size(); ++button) {
         if (m_buttonsDown[button]) {
@@ -80,8 +81,10 @@ void XDesktop::releaseHeldInput() {
 }
 
 void XDesktop::sync() {
-    if (!m_connection->lost())
-        XSync(display(), False);
+    if (m_connection->lost())
+        return;
+    m_connection->countRoundTrips();
+    XSync(display(), False);
 }
 
 bool XDesktop::grabScreen(const Rect& inclusive, Image& out) {
@@ -106,6 +109,7 @@ bool XDesktop::usesSharedMemory() const {
 void XDesktop::sendMouseMove(int normalisedX, int normalisedY) {
     if (m_connection->lost())
         return;
+    const LookPause pause(*m_connection);
     // The inverse of the program's normalisation: 0 is the first pixel, 65535 the last, and the
     // nearest pixel is taken so that a normalised pixel comes back exactly.
     const Size s = screenSize();
@@ -121,6 +125,7 @@ void XDesktop::sendMouseMove(int normalisedX, int normalisedY) {
 void XDesktop::sendMouseButton(MouseButton button, bool down) {
     if (m_connection->lost())
         return;
+    const LookPause pause(*m_connection);
     // XTest presses the physical button; the server applies the user's button mapping, as it does
     // for a real mouse.
     const unsigned physical = physicalButton(button);
@@ -132,6 +137,7 @@ void XDesktop::sendMouseButton(MouseButton button, bool down) {
 void XDesktop::sendKey(Key key, bool down) {
     if (m_connection->lost())
         return;
+    const LookPause pause(*m_connection);
     // A keysym on the first level of its key is typed without Shift.
     KeyCode code = 0;
     for (KeySym sym : keysymsFor(key)) {
@@ -157,45 +163,70 @@ void XDesktop::sendKey(Key key, bool down) {
 void XDesktop::setCursorPos(Point screen) {
     if (m_connection->lost())
         return;
+    const LookPause pause(*m_connection);
     XWarpPointer(display(), None, root(), 0, 0, 0, 0, screen.x, screen.y);
     sync();
 }
 
-Point XDesktop::cursorPos() {
+std::optional<PointerState> XDesktop::pointer() {
+    if (m_connection->lost())
+        return std::nullopt;
+    return m_connection->answers().pointer.answer(
+        m_connection->looking(), 0, [&]() -> std::optional<PointerState> {
+            Window rootReturn = None, child = None;
+            int wx = 0, wy = 0;
+            PointerState p;
+            m_connection->countRoundTrips();
+            // A pointer on another screen still tells its position and buttons.
+            XQueryPointer(display(), root(), &rootReturn, &child, &p.x, &p.y, &wx, &wy, &p.mask);
+            return p;
+        });
+}
+
+std::vector<unsigned char> XDesktop::buttonMapping() {
     if (m_connection->lost())
         return {};
-    Window rootReturn = None, child = None;
-    int x = 0, y = 0, wx = 0, wy = 0;
-    unsigned mask = 0;
-    XQueryPointer(display(), root(), &rootReturn, &child, &x, &y, &wx, &wy, &mask);
-    return {x, y};
+    const auto ask = [&] {
+        std::vector<unsigned char> map(32);
+        m_connection->countRoundTrips();
+        const int count = XGetPointerMapping(display(), map.data(), static_cast<int>(map.size()));
+        map.resize(static_cast<std::size_t>(std::clamp(count, 0, 32)));
+        return map;
+    };
+    if (!m_connection->looking())
+        return ask();
+    // The mapping is kept from look to look: the query of the pointer, which a look at the buttons
+    // needs anyway, brings in any notice of a change made before it.
+    pointer();
+    auto& kept = m_connection->keptAnswers().buttonMapping;
+    if (!kept)
+        kept = ask();
+    return *kept;
+}
+
+Point XDesktop::cursorPos() {
+    const auto p = pointer();
+    return p ? Point{p->x, p->y} : Point{};
 }
 
 bool XDesktop::buttonsSwapped() {
-    if (m_connection->lost())
-        return false;
-    std::array<unsigned char, 32> map{};
-    const int count = XGetPointerMapping(display(), map.data(), static_cast<int>(map.size()));
     // A left-handed mapping makes the physical left button logical button 3.
-    return count >= 3 && map[0] == 3;
+    const auto map = buttonMapping();
+    return map.size() >= 3 && map[0] == 3;
 }
 
 bool XDesktop::isButtonHeld(MouseButton button) {
     if (m_connection->lost())
         return false;
-    std::array<unsigned char, 32> map{};
-    const int count = XGetPointerMapping(display(), map.data(), static_cast<int>(map.size()));
+    const auto map = buttonMapping();
     const unsigned physical = physicalButton(button);
     // The pointer's state tells the logical buttons; the mapping says which one the physical
     // button is.
-    const unsigned logical = static_cast<int>(physical) <= count ? map[physical - 1] : physical;
+    const unsigned logical = physical <= map.size() ? map[physical - 1] : physical;
     if (logical < 1 || logical > 5)
         return false;
-    Window rootReturn = None, child = None;
-    int x = 0, y = 0, wx = 0, wy = 0;
-    unsigned mask = 0;
-    XQueryPointer(display(), root(), &rootReturn, &child, &x, &y, &wx, &wy, &mask);
-    return (mask & (Button1Mask << (logical - 1))) != 0;
+    const auto p = pointer();
+    return p && (p->mask & (Button1Mask << (logical - 1))) != 0;
 }
 
 std::uint32_t XDesktop::tickCount() {

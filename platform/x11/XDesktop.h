@@ -15,6 +15,8 @@ namespace spw::x11 {
 
 // The Desktop on one X connection. Window ids are X window ids; a managed window is known by its
 // client window (the one that carries WM_STATE), never by the frame a window manager wraps it in.
+// An operation that puts several questions to the server is a look of its own (nested in the
+// caller's, if any), so that it never asks the same one twice.
 // Reading windows is in XDesktopWindows.cpp, changing them in XDesktopActivation.cpp, the rest in
 // XDesktop.cpp.
 class XDesktop final : public X11Desktop {
@@ -61,7 +63,12 @@ public:
     void sleep(std::uint32_t milliseconds) override;
     std::time_t calendarTime() override;
 
+    // --- looks --------------------------------------------------------------------------------
+    void beginLook() override { m_connection->beginLook(); }
+    void endLook() override { m_connection->endLook(); }
+
     bool usesSharedMemory() const override;
+    std::uint64_t roundTrips() const override { return m_connection->roundTrips(); }
     bool connectionLost() const override { return m_connection->lost(); }
     void releaseHeldInput() override;
 
@@ -72,10 +79,7 @@ private:
 
     std::optional<XWindowAttributes> attributes(Window window);
     // The window's parent and children (bottom to top), or nothing when it is gone.
-    struct Tree {
-        Window parent = None;
-        std::vector<Window> children;
-    };
+    using Tree = WindowTree;
     std::optional<Tree> tree(Window window);
     bool hasWmState(Window window);
     // The client inside a window manager's frame (the frame itself when nothing inside carries
@@ -96,6 +100,10 @@ private:
     Rect withFrame(Window window, const Rect& outer);
     void collectDescendants(Window window, std::vector<WindowId>& out, int depth);
     void sync();
+    std::optional<Translation> translate(Window from, Window to, int x, int y);
+    std::optional<PointerState> pointer();
+    // The pointer's button mapping: entry i is the logical button of physical button i + 1.
+    std::vector<unsigned char> buttonMapping();
 
     std::shared_ptr<XConnection> m_connection;
     ScreenGrabber m_grabber;

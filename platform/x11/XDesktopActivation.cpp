@@ -30,6 +30,7 @@ template <class Done> bool waitFor(Done done) {
 } // namespace
 
 WindowId XDesktop::foregroundWindow() {
+    const DesktopLook look(*this);
     if (m_connection->lost())
         return 0;
     if (m_connection->windowManagerCheck() != None) {
@@ -40,9 +41,13 @@ WindowId XDesktop::foregroundWindow() {
         return isWindow((*active)[0]) ? (*active)[0] : 0;
     }
     // Without a window manager the foreground window is the one with the keyboard focus.
-    Window focus = None;
-    int revert = 0;
-    XGetInputFocus(display(), &focus, &revert);
+    const Window focus = m_connection->answers().focus.answer(m_connection->looking(), 0, [&] {
+        Window w = None;
+        int revert = 0;
+        m_connection->countRoundTrips();
+        XGetInputFocus(display(), &w, &revert);
+        return w;
+    });
     if (focus == None || focus == PointerRoot || focus == root())
         return 0;
     const auto l = lineage(focus);
@@ -52,6 +57,7 @@ WindowId XDesktop::foregroundWindow() {
 bool XDesktop::requestFront(WindowId child) {
     if (child == 0 || child == root() || m_connection->lost())
         return false;
+    const LookPause pause(*m_connection);
     // A window inside another comes to the front with the top-level window that holds it.
     const auto l = lineage(child);
     if (!l)
@@ -84,6 +90,7 @@ bool XDesktop::requestFront(WindowId child) {
 }
 
 bool XDesktop::bringToFront(WindowId child) {
+    const LookPause pause(*m_connection);
     if (!requestFront(child))
         return false;
     if (m_connection->windowManagerCheck() == None)
@@ -93,6 +100,7 @@ bool XDesktop::bringToFront(WindowId child) {
 }
 
 bool XDesktop::moveWindow(WindowId window, Point topLeft) {
+    const LookPause pause(*m_connection);
     if (window == 0 || window == root() || m_connection->lost() || !attributes(window))
         return false;
     const Rect before = windowRect(window);
@@ -128,6 +136,7 @@ bool XDesktop::moveWindow(WindowId window, Point topLeft) {
 }
 
 bool XDesktop::resizeWindow(WindowId window, int width, int height) {
+    const LookPause pause(*m_connection);
     if (window == 0 || window == root() || width < 1 || height < 1)
         return false;
     const auto a = attributes(window);

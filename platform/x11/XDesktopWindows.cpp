@@ -19,30 +19,55 @@ constexpr int MaxTreeDepth = 64;
 std::optional<XWindowAttributes> XDesktop::attributes(Window window) {
     if (window == None || m_connection->lost())
         return std::nullopt;
-    ErrorTrap trap(*m_connection);
-    XWindowAttributes a{};
-    if (!XGetWindowAttributes(display(), window, &a) || trap.failed())
-        return std::nullopt;
-    return a;
+    return m_connection->answers().attributes.answer(
+        m_connection->looking(), window, [&]() -> std::optional<XWindowAttributes> {
+            ErrorTrap trap(*m_connection);
+            // Xlib sends the requests for the attributes and the geometry together and waits
+            // once for both replies.
+            m_connection->countRoundTrips();
+            XWindowAttributes a{};
+            if (!XGetWindowAttributes(display(), window, &a) || trap.failed())
+                return std::nullopt;
+            return a;
+        });
 }
 
 std::optional<XDesktop::Tree> XDesktop::tree(Window window) {
     if (window == None || m_connection->lost())
         return std::nullopt;
-    ErrorTrap trap(*m_connection);
-    Window rootReturn = None, parentReturn = None;
-    Window* children = nullptr;
-    unsigned count = 0;
-    const Status status =
-        XQueryTree(display(), window, &rootReturn, &parentReturn, &children, &count);
-    const XPtr<Window> owned(children);
-    if (!status || trap.failed())
+    return m_connection->answers().trees.answer(
+        m_connection->looking(), window, [&]() -> std::optional<Tree> {
+            ErrorTrap trap(*m_connection);
+            Window rootReturn = None, parentReturn = None;
+            Window* children = nullptr;
+            unsigned count = 0;
+            m_connection->countRoundTrips();
+            const Status status =
+                XQueryTree(display(), window, &rootReturn, &parentReturn, &children, &count);
+            const XPtr<Window> owned(children);
+            if (!status || trap.failed())
+                return std::nullopt;
+            Tree t;
+            t.parent = parentReturn;
+            if (children != nullptr)
+                t.children.assign(children, children + count);
+            return t;
+        });
+}
+
+std::optional<Translation> XDesktop::translate(Window from, Window to, int x, int y) {
+    if (m_connection->lost())
         return std::nullopt;
-    Tree t;
-    t.parent = parentReturn;
-    if (children != nullptr)
-        t.children.assign(children, children + count);
-    return t;
+    return m_connection->answers().translations.answer(
+        m_connection->looking(), {from, to, x, y}, [&]() -> std::optional<Translation> {
+            ErrorTrap trap(*m_connection);
+            Translation t;
+            m_connection->countRoundTrips();
+            if (!XTranslateCoordinates(display(), from, to, x, y, &t.x, &t.y, &t.child) ||
+                trap.failed())
+                return std::nullopt;
+            return t;
+        });
 }
 
 bool XDesktop::hasWmState(Window window) {
@@ -91,16 +116,17 @@ bool XDesktop::isTopLevel(Window window) {
 }
 
 std::vector<WindowId> XDesktop::topLevelWindows() {
+    const DesktopLook look(*this);
     std::vector<WindowId> out;
     if (m_connection->lost())
         return out;
-    // A window manager keeps the managed windows in stacking order, bottom first.
-    if (m_connection->windowManagerCheck() != None) {
-        if (auto stacking = m_connection->longs(root(), atom(AtomId::NetClientListStacking),
-                                                XA_WINDOW, 1 << 16)) {
-            out.assign(stacking->rbegin(), stacking->rend());
-            return out;
-        }
+    // A window manager keeps the managed windows in stacking order, bottom first. The list is
+    // read before the check, so that in a look its round trip brings the check up to date.
+    const auto stacking =
+        m_connection->longs(root(), atom(AtomId::NetClientListStacking), XA_WINDOW, 1 << 16);
+    if (stacking && m_connection->windowManagerCheck() != None) {
+        out.assign(stacking->rbegin(), stacking->rend());
+        return out;
     }
     // Without one, the top-level windows are the root's children, bottom first as well.
     const auto t = tree(root());
@@ -127,13 +153,17 @@ std::string XDesktop::windowTitle(WindowId window) {
 std::string XDesktop::windowClass(WindowId window) {
     if (window == 0 || window == root() || m_connection->lost())
         return {};
-    ErrorTrap trap(*m_connection);
-    XClassHint hint{};
-    const Status status = XGetClassHint(display(), window, &hint);
-    const XPtr<char> name(hint.res_name), cls(hint.res_class);
-    if (!status || trap.failed() || !cls)
-        return {};
-    return cls.get();
+    return m_connection->answers().classes.answer(
+        m_connection->looking(), window, [&]() -> std::string {
+            ErrorTrap trap(*m_connection);
+            XClassHint hint{};
+            m_connection->countRoundTrips();
+            const Status status = XGetClassHint(display(), window, &hint);
+            const XPtr<char> name(hint.res_name), cls(hint.res_class);
+            if (!status || trap.failed() || !cls)
+                return {};
+            return cls.get();
+        });
 }
 
 WindowType XDesktop::windowType(WindowId window) {
@@ -165,6 +195,7 @@ WindowType XDesktop::windowType(WindowId window) {
 }
 
 Rect XDesktop::windowRect(WindowId window) {
+    const DesktopLook look(*this);
     if (window == root()) {
         const Size s = screenSize();
         return {0, 0, s.width, s.height};
@@ -182,27 +213,19 @@ std::optional<Rect> XDesktop::ownRect(Window window) {
     const auto a = attributes(window);
     if (!a)
         return std::nullopt;
-    Window child = None;
-    int x = 0, y = 0;
-    {
-        ErrorTrap trap(*m_connection);
-        if (!XTranslateCoordinates(display(), window, root(), 0, 0, &x, &y, &child) ||
-            trap.failed())
-            return std::nullopt;
-    }
+    const auto at = translate(window, root(), 0, 0);
+    if (!at)
+        return std::nullopt;
     // The window's own rectangle, its X border included (the border is part of the window).
     const int b = a->border_width;
-    return Rect{x - b, y - b, x + a->width + b, y + a->height + b};
+    return Rect{at->x - b, at->y - b, at->x + a->width + b, at->y + a->height + b};
 }
 
 Rect XDesktop::withoutShadow(Window window, const Rect& outer) {
     // A window that draws its own frame (Chromium and GTK programs under a compositing window
     // manager) keeps an invisible shadow around it and says how wide: the shadow shows nothing
     // and lets clicks through, so the window is what lies inside it.
-    const Atom shadowAtom = XInternAtom(display(), "_GTK_FRAME_EXTENTS", True);
-    if (shadowAtom == None)
-        return outer;
-    const auto shadow = m_connection->longs(window, shadowAtom, XA_CARDINAL, 4);
+    const auto shadow = m_connection->longs(window, atom(AtomId::GtkFrameExtents), XA_CARDINAL, 4);
     if (!shadow || shadow->size() != 4)
         return outer;
     const auto& e = *shadow; // left, right, top, bottom
@@ -241,6 +264,7 @@ Rect XDesktop::withFrame(Window window, const Rect& outer) {
 }
 
 bool XDesktop::isVisible(WindowId window) {
+    const DesktopLook look(*this);
     if (window == root())
         return true;
     // A child shows while it and its ancestors up to its top-level window are mapped.
@@ -279,6 +303,7 @@ bool XDesktop::isMinimised(WindowId window) {
 }
 
 WindowId XDesktop::parent(WindowId window) {
+    const DesktopLook look(*this);
     if (window == 0 || window == root())
         return 0;
     const auto l = lineage(window);
@@ -304,6 +329,7 @@ void XDesktop::collectDescendants(Window window, std::vector<WindowId>& out, int
 }
 
 std::vector<WindowId> XDesktop::descendants(WindowId window) {
+    const DesktopLook look(*this);
     std::vector<WindowId> out;
     if (window == 0)
         return out;
@@ -320,20 +346,17 @@ std::vector<WindowId> XDesktop::descendants(WindowId window) {
 }
 
 WindowId XDesktop::windowAtPoint(Point screen) {
+    const DesktopLook look(*this);
     const Size s = screenSize();
     if (screen.x < 0 || screen.y < 0 || screen.x >= s.width || screen.y >= s.height)
         return root();
     // Walk down through the mapped windows that hold the point, to the deepest.
     Window deepest = root();
     for (int depth = 0; depth < MaxTreeDepth; ++depth) {
-        ErrorTrap trap(*m_connection);
-        int x = 0, y = 0;
-        Window child = None;
-        if (!XTranslateCoordinates(display(), root(), deepest, screen.x, screen.y, &x, &y,
-                                   &child) ||
-            trap.failed() || child == None)
+        const auto at = translate(root(), deepest, screen.x, screen.y);
+        if (!at || at->child == None)
             break;
-        deepest = child;
+        deepest = at->child;
     }
     if (deepest == root())
         return root();
@@ -345,6 +368,7 @@ WindowId XDesktop::windowAtPoint(Point screen) {
 }
 
 WindowId XDesktop::findTopLevelWindow(const std::string& windowClass, const std::string& title) {
+    const DesktopLook look(*this);
     for (WindowId id : topLevelWindows())
         if ((windowClass.empty() || this->windowClass(id) == windowClass) &&
             (title.empty() || windowTitle(id) == title))

@@ -110,6 +110,33 @@ TEST(WithoutWindowManager, WhatLiesOffTheScreenReadsBlack) {
                     ASSERT_EQ(grab.pixel(x, y), expected) << sx << "," << sy;
                 }
         }
+        // Large grabs cut by the screen's edges, each twice into its own image: the first makes
+        // an image whose pixels the server can write straight into (under MIT-SHM), the second
+        // finds it painted over and must leave nothing of that.
+        const Case cut[] = {
+            {"cut at the top and the bottom", {0, -100, 639, 539}},
+            {"cut at the left", {-100, 0, 539, 479}},
+            {"cut at the right and the bottom", {100, 40, 739, 519}},
+        };
+        for (const Case& c : cut) {
+            SCOPED_TRACE(c.name);
+            Image grab;
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE(round);
+                for (int y = 0; y < grab.height(); y += 7)
+                    for (int x = 0; x < grab.width(); ++x)
+                        grab.setPixel(x, y, makePixel(255, 0, 255));
+                ASSERT_TRUE(desktop->grabScreen(c.grab, grab));
+                ASSERT_EQ(grab.size(), (Size{640, c.grab.bottom - c.grab.top + 1}));
+                for (int y = 0; y < grab.height(); ++y)
+                    for (int x = 0; x < grab.width(); ++x) {
+                        const int sx = c.grab.left + x, sy = c.grab.top + y;
+                        const bool onScreen = sx >= 0 && sy >= 0 && sx < 640 && sy < 480;
+                        const Pixel expected = onScreen ? picture.pixel(sx + 30, sy + 20) : 0;
+                        ASSERT_EQ(grab.pixel(x, y), expected) << sx << "," << sy;
+                    }
+            }
+        }
         Image none;
         EXPECT_FALSE(desktop->grabScreen({10, 10, 9, 20}, none)) << "an empty rectangle";
         EXPECT_TRUE(none.empty());
