@@ -3,6 +3,8 @@
 
 #include "app/CBaseTemplateDlg.h"
 
+#include "app/SupportLibrary.h"
+
 #include "platform/Desktop.h"
 #include "play/MouseInput.h"
 #include "settings/Settings.h"
@@ -213,7 +215,7 @@ void CBaseTemplateDlg::onTimer(int id) {
 void CBaseTemplateDlg::onMonitorTimer() {
     m_timers.stop(TIMER_MONITOR);
     // While the user writes a bug report the program holds still.
-    if (desktop().findTopLevelWindow("libBRDlg", "Send Bug Report") == 0) {
+    if (!bugReportOpen()) {
         const std::uint32_t now = desktop().tickCount();
         if (m_game->IsLocated() || m_game->Locate()) {
             m_notLocatedSince.reset();

@@ -136,8 +136,10 @@ void CSkinDialog::layoutClient() {
 bool CSkinDialog::setSlotText(unsigned index, const QString& text, bool repaint) {
     if (index >= TextSlotCount)
         return false;
+    // The same text again shows nothing new: the status line is set on every tick.
+    const bool changed = m_texts[index] != text;
     m_texts[index] = text;
-    if (repaint)
+    if (repaint && changed)
         m_client->update(m_textRects[index]);
     // A text too long for its slot is shown a page at a time. The page in turn stays when the
     // text changes (a count of seconds going up), so that every page gets its time.
