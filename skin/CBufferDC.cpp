@@ -9,6 +9,10 @@ CBufferDC::CBufferDC(QWidget& window)
     m_memory.begin(&m_buffer);
 }
 
+CBufferDC::CBufferDC(QWidget& window, const QRegion& repainted) : CBufferDC(window) {
+    m_memory.setClipRegion(repainted);
+}
+
 CBufferDC::~CBufferDC() {
     m_memory.end();
     QPainter screen(&m_window);

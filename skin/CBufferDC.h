@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
 
 namespace spw {
@@ -12,6 +13,9 @@ namespace spw {
 class CBufferDC {
 public:
     explicit CBufferDC(QWidget& window);
+    // For a paint that reaches only part of the window: drawing outside it is left out, since
+    // none of it would reach the screen.
+    CBufferDC(QWidget& window, const QRegion& repainted);
     ~CBufferDC();
     CBufferDC(const CBufferDC&) = delete;
     CBufferDC& operator=(const CBufferDC&) = delete;
