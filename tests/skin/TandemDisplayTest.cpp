@@ -4,8 +4,8 @@
 #include "skin/CTransBmp.h"
 #include "skin/QtImage.h"
 #include "tests/app/FakeGame.h"
+#include "tests/app/PaintCounter.h"
 
-#include <QPaintEvent>
 #include <QScreen>
 #include <QTest>
 
@@ -158,24 +158,6 @@ TEST_F(TandemDisplayTest, WithoutAnOfferedSpotTheThumbnailIsShownScaledIntoItsLi
     }
 }
 
-// Counts the paints a widget gets, and the part of it they covered.
-class PaintCounter : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            covered += static_cast<QPaintEvent*>(event)->region();
-        }
-        return false;
-    }
-    void reset() {
-        paints = 0;
-        covered = QRegion();
-    }
-    int paints = 0;
-    QRegion covered;
-};
-
 // The panel as a window of its own, so that what reaches its screen can be read back.
 class PanelOnScreenTest : public TandemDisplayTest {
 protected:
@@ -184,15 +166,8 @@ protected:
         panel.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
         settle();
-        panel.installEventFilter(&counter);
     }
-    // Lets the repaints asked for happen, and answers how many there were.
-    int settle() {
-        counter.reset();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        return counter.paints;
-    }
+    int settle() { return counter.settle(); }
     QImage onScreen() {
         return panel.screen()
             ->grabWindow(panel.winId())
@@ -200,7 +175,7 @@ protected:
             .convertToFormat(QImage::Format_RGB32);
     }
 
-    PaintCounter counter;
+    PaintCounter counter{panel};
 };
 
 TEST_F(PanelOnScreenTest, AStandingPictureIsNotRepaintedAndEveryChangeReachesTheScreen) {
