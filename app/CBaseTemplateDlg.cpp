@@ -70,8 +70,14 @@ CBaseTemplateDlg::CBaseTemplateDlg(std::unique_ptr<PlayCore> game, QWidget* pare
     m_display->setGeometry(PanelPlace);
     buildMenus();
     setRankPicture([this] { return m_game->rankImage(); });
-    // A step that took a new rank picture repaints the RANK box.
+    // A step that took a new rank picture repaints the RANK box, unless the label looks as it
+    // did: the rank screen takes it on every step.
     setRankImageChangedHook([this](const Rect& area) {
+        const Image* rank = m_game->rankImage();
+        const Image taken = rank != nullptr ? *rank : Image();
+        if (m_rankRepainted && taken == *m_rankRepainted)
+            return;
+        m_rankRepainted = taken;
         client()->update(QRect(QPoint(area.left, area.top), QPoint(area.right, area.bottom)));
     });
 

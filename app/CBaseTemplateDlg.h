@@ -175,6 +175,8 @@ private:
     // The automatic-play tick, on the game and this window's timers.
     AutoPlayTick m_autoPlay;
     QIcon m_icon;
+    // The rank picture as the RANK box was last asked to show it.
+    std::optional<Image> m_rankRepainted;
     bool m_clockEnabled = false;
     std::time_t m_autoPlayStart = 0;
 

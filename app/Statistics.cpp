@@ -10,7 +10,8 @@ namespace spw {
 bool PlayStatistics::update(const std::string& actions, PlayCore& game) {
     // The machine's green start button or the play-again button: a spin has been played.
     if (!SpotOffered(actions, PlayAgainSpot) && !SpotOffered(actions, GreenButtonSpot)) {
-        if (game.IsGameForeground())
+        // Armed once, armed for good: the window system is asked only until then.
+        if (!m_coinsArmed && game.IsGameForeground())
             m_coinsArmed = true;
         return false;
     }

@@ -15,11 +15,19 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace spw {
 
 namespace {
+
+// The bug-report windows that exist, shown or not.
+std::vector<const BugReportDialog*>& reportWindows() {
+    static std::vector<const BugReportDialog*> windows;
+    return windows;
+}
 
 WindowClassSetter& classSetter() {
     static WindowClassSetter setter;
@@ -126,9 +134,17 @@ BugReportDialog::BugReportDialog(std::string origin, std::string folder, QWidget
     // The class is set before the window is first shown, when the window manager reads it.
     if (classSetter())
         classSetter()(static_cast<WindowId>(winId()), BugReportClass);
+    reportWindows().push_back(this);
 }
 
-BugReportDialog::~BugReportDialog() = default;
+bool bugReportOpen() {
+    return std::any_of(reportWindows().begin(), reportWindows().end(),
+                       [](const BugReportDialog* window) { return window->isVisible(); });
+}
+
+BugReportDialog::~BugReportDialog() {
+    std::erase(reportWindows(), this);
+}
 
 QString BugReportDialog::statusText() const {
     return m_status->text();

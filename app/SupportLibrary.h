@@ -32,9 +32,13 @@ void Forum();
 // been closed. While it is open the main window's monitoring holds still.
 void BugReport(const char* origin, QWidget* owner);
 
-// The bug-report window's title and class, which the monitoring looks for.
+// The bug-report window's title and class, under which other programs find it.
 inline constexpr const char* BugReportTitle = "Send Bug Report";
 inline constexpr const char* BugReportClass = "libBRDlg";
+
+// Whether a bug-report window of this program is open. The monitoring asks on every tick; the
+// program knows its own windows without a walk through every window on the desktop.
+bool bugReportOpen();
 
 // Gives a native window its class name (the X11 WM_CLASS); installed by the program, which alone
 // talks to the X server. Without one the window keeps the class Qt gives it.

@@ -3,6 +3,8 @@
 
 #include "app/CBaseTemplateDlg.h"
 
+#include "app/SupportLibrary.h"
+
 #include "locate/WindowDiscovery.h"
 #include "platform/Desktop.h"
 #include "play/MouseInput.h"
@@ -213,11 +215,10 @@ void CBaseTemplateDlg::onTimer(int id) {
 
 void CBaseTemplateDlg::onMonitorTimer() {
     m_timers.stop(TIMER_MONITOR);
-    // The tick's questions to the desktop (the bug-report window, the game window, the mouse) are
-    // each asked once.
+    // The tick's questions to the desktop (the game window, the mouse) are each asked once.
     const DesktopLook look(desktop());
     // While the user writes a bug report the program holds still.
-    if (desktop().findTopLevelWindow("libBRDlg", "Send Bug Report") == 0) {
+    if (!bugReportOpen()) {
         const std::uint32_t now = desktop().tickCount();
         if (m_game->IsLocated() || m_game->Locate()) {
             m_notLocatedSince.reset();

@@ -226,8 +226,9 @@ void GameScreen::updateNote(bool located) {
     LocationState& s = g_location;
     s.note.clear();
     s.noteDetail.clear();
-    // A game cut by the screen's edge, or a window that is while nothing was found in it yet.
-    const bool cut = s.gameAreaKnown ? !GameAreaOnScreen(m_gameWindow, s.gameArea)
+    // A game cut by the screen's edge, or a window that is while nothing was found in it yet. The
+    // window's rectangle is the one this location read.
+    const bool cut = s.gameAreaKnown ? !GameAreaOnScreen(s.previousWindowRect, s.gameArea)
                                      : !located && s.missedCalls >= UnlockedSearchPhases &&
                                            !windowOnScreen(m_gameWindow);
     if (cut) {

@@ -142,11 +142,9 @@ bool FitGameArea(WindowId window, const Rect& gameArea) {
     return true;
 }
 
-bool GameAreaOnScreen(WindowId window, const Rect& gameArea) {
-    Desktop& d = desktop();
-    const Rect outer = d.windowRect(window);
-    const Size screen = d.screenSize();
-    return holds({0, 0, screen.width, screen.height}, gameArea.translated(outer.left, outer.top));
+bool GameAreaOnScreen(const Rect& window, const Rect& gameArea) {
+    const Size screen = desktop().screenSize();
+    return holds({0, 0, screen.width, screen.height}, gameArea.translated(window.left, window.top));
 }
 
 } // namespace spw

@@ -45,7 +45,8 @@ Rect FittedWindowRect(const Rect& window, const Rect& gameArea, Size screen);
 // Moves and resizes the window so that the whole game area (window coordinates) is inside its
 // part of the screen, as FittedWindowRect says; answers whether the window was changed.
 bool FitGameArea(WindowId window, const Rect& gameArea);
-// Whether the game area of the window (window coordinates) lies whole on the screen.
-bool GameAreaOnScreen(WindowId window, const Rect& gameArea);
+// Whether the game area (window coordinates) of a window with this outer rectangle (screen
+// coordinates) lies whole on the screen.
+bool GameAreaOnScreen(const Rect& window, const Rect& gameArea);
 
 } // namespace spw

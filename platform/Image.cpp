@@ -121,6 +121,20 @@ Image Image::crop(const Rect& r) const {
 bool operator==(const Image& a, const Image& b) {
     if (a.m_width != b.m_width || a.m_height != b.m_height)
         return false;
+    if (!a.m_palettised && !b.m_palettised) {
+        // A row at a time, without a branch per pixel: the display panel compares its pictures
+        // on every tick.
+        for (int y = 0; y < a.m_height; ++y) {
+            const Pixel* p = a.row(y);
+            const Pixel* q = b.row(y);
+            Pixel differing = 0;
+            for (int x = 0; x < a.m_width; ++x)
+                differing |= p[x] ^ q[x];
+            if ((differing & PixelRgbMask) != 0)
+                return false;
+        }
+        return true;
+    }
     for (int y = 0; y < a.m_height; ++y)
         for (int x = 0; x < a.m_width; ++x)
             if (a.pixel(x, y) != b.pixel(x, y))

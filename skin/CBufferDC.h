@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
 
 namespace spw {
@@ -12,6 +13,9 @@ namespace spw {
 class CBufferDC {
 public:
     explicit CBufferDC(QWidget& window);
+    // For a paint that reaches only part of the window: the picture covers that part, and
+    // drawing outside it is left out, since none of it would reach the screen.
+    CBufferDC(QWidget& window, const QRegion& repainted);
     ~CBufferDC();
     CBufferDC(const CBufferDC&) = delete;
     CBufferDC& operator=(const CBufferDC&) = delete;
@@ -21,7 +25,8 @@ public:
 
 private:
     QWidget& m_window;
-    QRect m_client;
+    // The part of the window the off-screen picture covers.
+    QRect m_area;
     QImage m_buffer;
     QPainter m_memory;
 };

@@ -136,16 +136,29 @@ void CSkinDialog::layoutClient() {
 bool CSkinDialog::setSlotText(unsigned index, const QString& text, bool repaint) {
     if (index >= TextSlotCount)
         return false;
+    // The same text again shows nothing new and pages as it did: the status line is set on every
+    // tick, and measuring a text costs more than the rest of a still tick's work.
+    if (m_texts[index] == text) {
+        if (repaint && m_unpainted[index]) {
+            m_unpainted[index] = false;
+            m_client->update(m_textRects[index]);
+        }
+        return true;
+    }
     m_texts[index] = text;
+    m_unpainted[index] = !repaint;
     if (repaint)
         m_client->update(m_textRects[index]);
+    startPagingWhenNeeded(index);
+    return true;
+}
+
+void CSkinDialog::startPagingWhenNeeded(unsigned index) {
     // A text too long for its slot is shown a page at a time. The page in turn stays when the
     // text changes (a count of seconds going up), so that every page gets its time.
-    if (slotPages(index).size() > 1) {
-        if (!m_pageTimer->isActive())
-            m_pageTimer->start();
-    }
-    return true;
+    if (m_pageTimer != nullptr && !m_pageTimer->isActive() && !m_texts[index].isEmpty() &&
+        slotPages(index).size() > 1)
+        m_pageTimer->start();
 }
 
 bool CSkinDialog::setSlotToolTip(unsigned index, const QString& text) {
@@ -236,6 +249,9 @@ void CSkinDialog::clientResized(int width, int height) {
         ltrb(W - 218, H - 135, W - 116, H - 122), ltrb(W - 115, H - 138, W - 5, H - 125),
         ltrb(W - 218, H - 118, W - 116, H - 103), ltrb(W - 115, H - 125, W - 5, H - 110),
     };
+    // Slots of another width may page where they did not.
+    for (unsigned slot = 0; slot < TextSlotCount; ++slot)
+        startPagingWhenNeeded(slot);
 }
 
 void CSkinDialog::setAutoPlayLook(bool playing) {

@@ -99,6 +99,7 @@ private:
     void paintSkin(QPainter& painter);
     const QFont& textFontMade();
     void turnPage();
+    void startPagingWhenNeeded(unsigned index);
     void clientResized(int width, int height);
     void layoutClient();
 
@@ -109,6 +110,8 @@ private:
     CBitmapBtn m_collapse;
     std::optional<QFont> m_textFont;
     std::array<QString, TextSlotCount> m_texts;
+    // Texts set without a repaint, not yet asked to be shown.
+    std::array<bool, TextSlotCount> m_unpainted{};
     std::array<QString, TextSlotCount> m_toolTips;
     std::array<QRect, TextSlotCount> m_textRects;
     QImage m_skin;

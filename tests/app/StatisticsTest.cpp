@@ -58,6 +58,10 @@ TEST_F(StatisticsTest, NothingCountsUntilTheGameWasInFrontOnAnotherScreen) {
     game->foreground = true;
     window->updateStatistics(blankActions());
     EXPECT_TRUE(window->statistics().coinsArmed());
+    // Armed for good: the game seen behind another window later changes nothing.
+    game->foreground = false;
+    window->updateStatistics(blankActions());
+    EXPECT_TRUE(window->statistics().coinsArmed());
 }
 
 TEST_F(StatisticsTest, AnUnreadableBalanceSkipsTheCountAndKeepsTheBaseline) {

@@ -1,5 +1,7 @@
 #include "tests/app/WindowFixture.h"
 
+#include "app/SupportLibrary.h"
+
 #include "settings/Config.h"
 
 #include <QApplication>
@@ -117,18 +119,36 @@ TEST_F(TimerLoopTest, MonitoringHoldsStillWhileABugReportIsWritten) {
     runFor(500);
     ASSERT_EQ(status(), "Monitoring game...");
     const std::size_t steps = game->stepTicks.size();
-    const WindowId report = sim.addWindow({"Send Bug Report", "libBRDlg", {10, 10, 300, 200}, {}});
+    // Another program's window of that class and title does not hold the monitoring: only the
+    // program's own report window does.
+    const WindowId other = sim.addWindow({"Send Bug Report", "libBRDlg", {10, 10, 300, 200}, {}});
+    runFor(500);
+    EXPECT_EQ(game->stepTicks.size(), steps + 1);
+    sim.destroyWindow(other);
+
+    auto report = std::make_unique<BugReportDialog>("hlpmenu", folder.path(), window.get());
+    report->show();
     game->located = false;
     game->locateAnswer = false;
     game->windowFound = false;
+    const int locateCalls = game->locateCalls;
     runFor(2000);
     EXPECT_EQ(status(), "Monitoring game...");
-    EXPECT_EQ(game->stepTicks.size(), steps);
-    EXPECT_EQ(game->locateCalls, 0);
+    EXPECT_EQ(game->stepTicks.size(), steps + 1);
+    EXPECT_EQ(game->locateCalls, locateCalls);
     EXPECT_TRUE(window->timers().isActive(TIMER_MONITOR));
-    sim.destroyWindow(report);
+    report->hide(); // closed, not yet destroyed
     runFor(500);
     EXPECT_EQ(status(), "Game Not Found");
+
+    report->show();
+    game->windowFound = true;
+    game->locateAnswer = true;
+    runFor(500);
+    EXPECT_EQ(status(), "Game Not Found");
+    report.reset();
+    runFor(500);
+    EXPECT_EQ(status(), "Monitoring game...");
 }
 
 TEST_F(TimerLoopTest, MonitoringStepsAndShowsTheHintWithAlwaysHint) {

@@ -164,7 +164,7 @@ TEST(WindowOnDesktop, FindsTheDemoGameShowsAHintAndPlays) {
     window.toggleAutoPlay();
     EXPECT_FALSE(window.autoPlayOn());
 
-    // The bug-report window carries its own class, which the monitoring looks for.
+    // The bug-report window carries its own class, under which other programs find it.
     {
         BugReportDialog report("hlpmenu", folder.path(), &window);
         report.show();

@@ -26,6 +26,37 @@ TEST(Image, CropCopiesInclusiveRectangleAndReadsBlackOutside) {
     EXPECT_TRUE(image.crop({2, 2, 1, 2}).empty());
 }
 
+TEST(Image, EqualPicturesHaveTheSameSizeAndColoursWhateverTheUnusedByteOrTheKind) {
+    const Pixel grey = makePixel(90, 90, 90);
+    const Image base = Image::trueColour(5, 3, grey);
+    Image unusedByte = base;
+    unusedByte.pixels()[7] |= 0xFF000000u;
+    Image lastPixel = base;
+    lastPixel.setPixel(4, 2, makePixel(90, 90, 91));
+    Image firstOfARow = base;
+    firstOfARow.setPixel(0, 1, 0);
+    const Image palette = Image::palette(5, 3, {0, grey}, 1);
+    struct Case {
+        const char* name;
+        const Image& other;
+        bool equal;
+    };
+    const Image wider = Image::trueColour(6, 3, grey);
+    const Image flipped = Image::trueColour(3, 5, grey);
+    const Case cases[] = {
+        {"the unused byte", unusedByte, true},
+        {"the last pixel", lastPixel, false},
+        {"a row's first pixel", firstOfARow, false},
+        {"a palette picture", palette, true},
+        {"wider", wider, false},
+        {"the sides swapped", flipped, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(base == c.other, c.equal) << c.name;
+        EXPECT_EQ(c.other == base, c.equal) << c.name;
+    }
+}
+
 TEST(Image, PaletteSetPixelStoresNearestEntry) {
     Image image =
         Image::palette(2, 1, {makePixel(0, 0, 0), makePixel(250, 0, 0), makePixel(0, 0, 250)});

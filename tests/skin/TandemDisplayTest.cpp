@@ -4,6 +4,10 @@
 #include "skin/CTransBmp.h"
 #include "skin/QtImage.h"
 #include "tests/app/FakeGame.h"
+#include "tests/app/PaintCounter.h"
+
+#include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +156,108 @@ TEST_F(TandemDisplayTest, WithoutAnOfferedSpotTheThumbnailIsShownScaledIntoItsLi
         EXPECT_EQ(shown.pixel(inside.bottomRight() - QPoint(1, 1)), qRgb(200, 200, 0));
         EXPECT_NE(shown.pixel(inside.bottomRight() + QPoint(1, 1)), qRgb(200, 200, 0));
     }
+}
+
+// The panel as a window of its own, so that what reaches its screen can be read back.
+class PanelOnScreenTest : public TandemDisplayTest {
+protected:
+    void SetUp() override {
+        TandemDisplayTest::SetUp();
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        settle();
+    }
+    int settle() { return counter.settle(); }
+    QImage onScreen() {
+        return panel.screen()
+            ->grabWindow(panel.winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    PaintCounter counter{panel};
+};
+
+TEST_F(PanelOnScreenTest, AStandingPictureIsNotRepaintedAndEveryChangeReachesTheScreen) {
+    const Pixel green = makePixel(0, 200, 0);
+    pictures.snapshots[0] = Image::trueColour(40, 20, green);
+    panel.setActionString(offering({0}));
+    EXPECT_EQ(settle(), 1);
+    EXPECT_EQ(onScreen().pixel(65, 65), qRgb(0, 200, 0));
+
+    // The same string, and the spot's picture taken anew with the same pixels: nothing to paint.
+    pictures.snapshots[0] = Image::trueColour(40, 20, green);
+    panel.setActionString(offering({0}));
+    panel.showActions({});
+    EXPECT_EQ(settle(), 0);
+
+    // The picture's pixels changed under the same string: the whole panel.
+    pictures.snapshots[0] = Image::trueColour(40, 20, makePixel(0, 0, 200));
+    panel.setActionString(offering({0}));
+    EXPECT_EQ(settle(), 1);
+    EXPECT_EQ(counter.covered, QRegion(panel.rect()));
+    EXPECT_EQ(onScreen().pixel(65, 65), qRgb(0, 0, 200));
+
+    // A standing hint blinks: each tick repaints the arrow's square only, which shows it every
+    // other time.
+    std::string blink;
+    for (int tick = 0; tick < 4; ++tick) {
+        panel.setActionString(offering({0}));
+        panel.showActions({0});
+        EXPECT_EQ(settle(), 1);
+        EXPECT_EQ(counter.covered.boundingRect(), QRect(48, 48, 23, 23));
+        blink += arrowAt(onScreen(), 48, 48) ? 'A' : '-';
+    }
+    EXPECT_EQ(blink, "A-A-");
+    // The hint is gone: its arrow is painted away, after that nothing.
+    panel.showActions({0});
+    EXPECT_EQ(settle(), 1);
+    ASSERT_TRUE(arrowAt(onScreen(), 48, 48));
+    panel.showActions({});
+    EXPECT_EQ(settle(), 1);
+    EXPECT_FALSE(arrowAt(onScreen(), 48, 48));
+    EXPECT_EQ(onScreen().pixel(65, 65), qRgb(0, 0, 200));
+    panel.setActionString(offering({0}));
+    EXPECT_EQ(settle(), 0);
+
+    // Without "always hint" an arrow shows for one paint; the next tick takes it away.
+    settings().alwaysHint = false;
+    panel.showActions({0});
+    EXPECT_EQ(settle(), 1);
+    EXPECT_TRUE(arrowAt(onScreen(), 48, 48));
+    panel.setActionString(offering({0}));
+    EXPECT_EQ(settle(), 1);
+    EXPECT_FALSE(arrowAt(onScreen(), 48, 48));
+    panel.setActionString(offering({0}));
+    EXPECT_EQ(settle(), 0);
+
+    // Another screen: the thumbnail in place of the spot's picture, then the bare background.
+    pictures.area = Image::trueColour(50, 50, makePixel(200, 200, 0));
+    pictures.region = {0, 0, 49, 49};
+    panel.setActionString(offering({20}));
+    EXPECT_EQ(settle(), 1);
+    EXPECT_EQ(onScreen().pixel(10, 10), qRgb(200, 200, 0));
+    EXPECT_NE(onScreen().pixel(65, 65), qRgb(0, 0, 200));
+    pictures.area = Image::trueColour(50, 50, makePixel(200, 200, 0));
+    panel.setActionString(offering({20}));
+    EXPECT_EQ(settle(), 0);
+    panel.setActionString("");
+    EXPECT_EQ(settle(), 1);
+    EXPECT_EQ(onScreen(), paint());
+}
+
+// A paint that reaches only part of the panel (another window's repaint, say) leaves the rest of
+// the screen as it was; the next change repaints that rest too.
+TEST_F(PanelOnScreenTest, APartialPaintLeavesNoOldPictureBehind) {
+    pictures.snapshots[0] = Image::trueColour(40, 20, makePixel(0, 200, 0));
+    panel.setActionString(offering({0}));
+    settle();
+    pictures.snapshots[0] = Image::trueColour(40, 20, makePixel(0, 0, 200));
+    panel.repaint(QRect(0, 0, 10, 10));
+    EXPECT_EQ(onScreen().pixel(65, 65), qRgb(0, 200, 0)); // not reached yet
+    panel.setActionString(offering({0}));
+    EXPECT_EQ(settle(), 1);
+    EXPECT_EQ(onScreen().pixel(65, 65), qRgb(0, 0, 200));
 }
 
 TEST(CTransBmpTest, OnlyPureWhiteLetsTheDestinationThrough) {
