@@ -26,6 +26,7 @@
 # (wayland-home/) and runtime folder (wayland-runtime/); wayland_start lets the session's user pass
 # through it, and wayland_share gives folders in it to that user.
 
+wayland_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 wayland_runtime=""
 wayland_home=""
 wayland_pid=""
@@ -50,14 +51,23 @@ wayland_share() { # folder...
 # in the session's environment: its HOME, runtime folder, WAYLAND_DISPLAY and DISPLAY, and the
 # caller's PATH; nothing else of the caller's environment goes along but the variables named in
 # wayland_keep (e.g. "XDG_CONFIG_HOME SPW_X"). Each word execs the next, so that a command started
-# in the background through them has the process id $! names.
+# in the background through them has the process id $! names. The folders in the array
+# wayland_reach (the checkout, the build folder) are opened to that user where a folder above them
+# is closed to others, in a mount namespace of the command's own (lib/open-folders): nothing
+# changes on the disk.
 wayland_keep=""
+wayland_reach=()
 wayland_command() { # name of the array
   local -n _words=$1
   local name
   _words=()
-  [[ -n $wayland_user ]] && _words=(setpriv --reuid="$wayland_user"
-    --regid="$(id -g "$wayland_user")" --clear-groups)
+  if [[ -n $wayland_user ]]; then
+    if [[ ${#wayland_reach[@]} -gt 0 ]]; then
+      _words=(unshare --mount --propagation private
+        "$wayland_lib/open-folders" "${wayland_reach[@]}" --)
+    fi
+    _words+=(setpriv --reuid="$wayland_user" --regid="$(id -g "$wayland_user")" --clear-groups)
+  fi
   _words+=(env -i "PATH=$PATH" "HOME=$wayland_home" "XDG_RUNTIME_DIR=$wayland_runtime"
     "WAYLAND_DISPLAY=$wayland_display" "DISPLAY=$desktop_display" "SWAYSOCK=$wayland_swaysock"
     "XDG_SESSION_TYPE=wayland"
