@@ -68,6 +68,11 @@ void unlockedCycle(benchmark::State& state) {
         state.SkipWithError("the home icon is not seen");
         return;
     }
+    // After its first whole cycle without an anchor the location diagnoses the grab once (about
+    // a second, measured by the diagnosis benchmark) and not again while the grab stays the same:
+    // that cycle is made before the timing, so that the figure is the searches' alone.
+    for (int call = 0; call < UnlockedSearchPhases; ++call)
+        screen.locateOnLastGrab();
     for (auto _ : state) {
         for (int call = 0; call < UnlockedSearchPhases; ++call) {
             bool found = screen.locateOnLastGrab();

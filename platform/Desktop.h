@@ -99,10 +99,12 @@ public:
     // While one is open the desktop may answer a question about a window, the pointer or the
     // screen that was already asked in the same look with the answer it gave then, instead of
     // asking its server again; after anything the desktop itself changes (a window moved, resized
-    // or brought to the front, input sent) it asks afresh. Looks nest: the outermost one's end
-    // forgets the answers. A desktop without a server to ask ignores looks (the default).
+    // or brought to the front, input sent) and after a wait (a sleep, the user interface's events
+    // pumped: time passes and other handlers run) it asks afresh. Looks nest: the outermost one's
+    // end forgets the answers. A desktop without a server to ask ignores looks (the default).
     virtual void beginLook() {}
     virtual void endLook() {}
+    virtual void forgetLookAnswers() {}
 
     // --- input --------------------------------------------------------------------------------
     // One absolute pointer move in the normalised 0..65535 range over the primary screen: 0 is the
@@ -130,8 +132,11 @@ public:
     // pumping does nothing.
     void setPumpHook(std::function<void()> hook) { m_pumpHook = std::move(hook); }
     void pumpMessages() {
-        if (m_pumpHook)
+        if (m_pumpHook) {
+            forgetLookAnswers();
             m_pumpHook();
+            forgetLookAnswers();
+        }
     }
     // The GUI installs a hook that shows a modal message box; without one the text goes to the
     // standard error stream.

@@ -238,6 +238,7 @@ std::uint32_t XDesktop::tickCount() {
 
 void XDesktop::sleep(std::uint32_t milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    forgetLookAnswers();
 }
 
 std::time_t XDesktop::calendarTime() {

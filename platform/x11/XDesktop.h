@@ -66,6 +66,7 @@ public:
     // --- looks --------------------------------------------------------------------------------
     void beginLook() override { m_connection->beginLook(); }
     void endLook() override { m_connection->endLook(); }
+    void forgetLookAnswers() override { m_connection->answers().forget(); }
 
     bool usesSharedMemory() const override;
     std::uint64_t roundTrips() const override { return m_connection->roundTrips(); }

@@ -89,6 +89,19 @@ TEST(Looks, AWindowChangedBetweenLooksIsSeenByTheNextAndTheLayersOwnChangesAtOnc
         ASSERT_TRUE(d.moveWindow(game, {5, 7}));
         EXPECT_EQ(d.windowRect(game), (Rect{5, 7, 305, 207}));
         EXPECT_EQ(d.windowAtPoint({100, 100}), game);
+
+        // A wait within the look (a click's pause, the window's events pumped) lets another
+        // program change the window: the next question after it asks the server again.
+        XMoveWindow(other, game, 70, 80);
+        XSync(other, False);
+        EXPECT_EQ(d.windowRect(game), (Rect{5, 7, 305, 207}));
+        d.sleep(1);
+        EXPECT_EQ(d.windowRect(game), (Rect{70, 80, 370, 280}));
+        XMoveWindow(other, game, 5, 7);
+        XSync(other, False);
+        d.setPumpHook([] {});
+        d.pumpMessages();
+        EXPECT_EQ(d.windowRect(game), (Rect{5, 7, 305, 207}));
     }
 
     // Hidden, then gone, each between two looks.
