@@ -194,6 +194,41 @@ void MedianReporter::endWithPeerRatio(const char* format, double peer, double ou
     std::printf("\n");
 }
 
+void GrabRatioReporter::ReportRuns(const std::vector<Run>& runs) {
+    for (const Run& run : runs) {
+        if (run.error_occurred)
+            continue;
+        if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            m_medians[run.run_name.str()] = run.GetAdjustedRealTime();
+        else if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+            m_times[run.run_name.str()] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+}
+
+double GrabRatioReporter::realTime(const std::string& name) const {
+    if (const auto median = m_medians.find(name); median != m_medians.end())
+        return median->second;
+    const auto it = m_times.find(name);
+    return it == m_times.end() ? 0 : it->second;
+}
+
+void GrabRatioReporter::printRatios() const {
+    std::printf("\nGrab time per memcpy time of the same bytes (same run):\n");
+    for (const std::string& size : m_sizes) {
+        const double peer = realTime(m_peer + "/" + size);
+        if (peer <= 0)
+            continue;
+        for (const std::string& grab : m_grabs) {
+            const double ours = realTime(grab + "/" + size);
+            if (ours > 0)
+                std::printf("  %-28s %-10s %8.2fx  (%.3f ms vs %.3f ms)\n",
+                            grab.substr(grab.rfind('_') + 1).c_str(), size.c_str(), ours / peer,
+                            ours, peer);
+        }
+    }
+}
+
 int runBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter* reporter) {
     cv::setNumThreads(1);
     benchmark::Initialize(&argc, argv);

@@ -132,6 +132,29 @@ private:
     std::map<std::string, Times> m_median;
 };
 
+// Prints as usual, then, for each size ("1280/1024"), each grab's real time per the peer's (memcpy
+// of the same bytes, "BM_Memcpy/1280/1024"): the median of the repetitions when repeated, else the
+// one run.
+class GrabRatioReporter : public benchmark::ConsoleReporter {
+public:
+    GrabRatioReporter(std::string peer, std::vector<std::string> sizes,
+                      std::vector<std::string> grabs)
+        : m_peer(std::move(peer)), m_sizes(std::move(sizes)), m_grabs(std::move(grabs)) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override;
+    void printRatios() const;
+    // The real time of a run by its whole name ("BM_RoundTrip", "BM_Memcpy/1280/1024"), 0 when it
+    // was not measured.
+    double realTime(const std::string& name) const;
+
+private:
+    std::string m_peer;
+    std::vector<std::string> m_sizes;
+    std::vector<std::string> m_grabs;
+    std::map<std::string, double> m_times;
+    std::map<std::string, double> m_medians;
+};
+
 // Reads the benchmark flags and runs the registered benchmarks with the reporter (the console's
 // own when null), OpenCV on one thread: 1 on an unknown argument, else 0.
 int runBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter* reporter = nullptr);

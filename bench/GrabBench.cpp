@@ -3,13 +3,13 @@
 // Needs an X server with a screen of at least 1920 x 1080, e.g.
 //   scripts/with-desktop --screen 1920x1080x24 build/bench/bench_grabbench
 
+#include "bench/BenchSupport.h"
 #include "platform/x11/X11Desktop.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,51 +93,6 @@ BENCHMARK(BM_GrabXShmGetImage)->Apply(sizes);
 BENCHMARK(BM_GrabXShmGetImageNewImage)->Apply(sizes);
 BENCHMARK(BM_GrabXGetImage)->Apply(sizes);
 
-// Prints as usual and keeps each run's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With repetitions the median stands for the benchmark; otherwise its one run.
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[run.run_name.str()] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_times[run.run_name.str()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatios() {
-        for (const auto& [name, time] : m_medians)
-            m_times[name] = time;
-        std::printf("\nGrab time per memcpy time of the same bytes (same run):\n");
-        for (const char* size : {"1280/1024", "1920/1080"}) {
-            const auto peer = m_times.find(std::string("BM_Memcpy/") + size);
-            if (peer == m_times.end())
-                continue;
-            for (const char* way :
-                 {"BM_GrabXShmGetImage", "BM_GrabXShmGetImageNewImage", "BM_GrabXGetImage"}) {
-                const auto it = m_times.find(std::string(way) + "/" + size);
-                if (it != m_times.end())
-                    std::printf("  %-28s %-10s %8.2fx  (%.3f ms vs %.3f ms)\n", way + 3, size,
-                                it->second / peer->second, it->second, peer->second);
-            }
-            // The least a grab can cost: the server copies the bytes once and answers once.
-            const auto trip = m_times.find("BM_RoundTrip");
-            if (trip != m_times.end()) {
-                const double floor = peer->second + trip->second / 1000.0;
-                std::printf("  %-28s %-10s %8.2fx  (%.3f ms: memcpy + one round trip, %.1f us)\n",
-                            "floor", size, floor / peer->second, floor, trip->second);
-            }
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-    std::map<std::string, double> m_medians;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -161,9 +116,21 @@ int main(int argc, char** argv) {
     if (!g_desktops.shared->usesSharedMemory())
         std::fprintf(stderr, "bench_grabbench: the server offers no MIT-SHM; both grab figures "
                              "are XGetImage\n");
-    RatioReporter reporter;
+    spw::bench::GrabRatioReporter reporter(
+        "BM_Memcpy", {"1280/1024", "1920/1080"},
+        {"BM_GrabXShmGetImage", "BM_GrabXShmGetImageNewImage", "BM_GrabXGetImage"});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
+    // The least a grab can cost: the server copies the bytes once and answers once.
+    const double trip = reporter.realTime("BM_RoundTrip");
+    for (const char* size : {"1280/1024", "1920/1080"}) {
+        const double memcpyTime = reporter.realTime(std::string("BM_Memcpy/") + size);
+        if (trip > 0 && memcpyTime > 0) {
+            const double floor = memcpyTime + trip / 1000.0;
+            std::printf("  %-28s %-10s %8.2fx  (%.3f ms: memcpy + one round trip, %.1f us)\n",
+                        "floor", size, floor / memcpyTime, floor, trip);
+        }
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -9,6 +9,7 @@
 //   SPW_XVFB_DISPLAY=$DISPLAY scripts/with-wayland --screen 1920x1080 --keep SPW_XVFB_DISPLAY
 //       build/bench/bench_xwaylandgrabbench
 
+#include "bench/BenchSupport.h"
 #include "platform/x11/WindowGrabber.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/XConnection.h"
@@ -18,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,42 +89,6 @@ BENCHMARK(BM_GrabXwayland)->Apply(sizes);
 BENCHMARK(BM_GrabXvfbRoot)->Apply(sizes);
 BENCHMARK(BM_GrabXvfbWindows)->Apply(sizes);
 
-// Prints as usual and keeps each run's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[run.run_name.str()] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_times[run.run_name.str()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatios() {
-        for (const auto& [name, time] : m_medians)
-            m_times[name] = time;
-        std::printf("\nGrab time per memcpy time of the same bytes (same run):\n");
-        for (const char* size : {"900/800", "1920/1080"}) {
-            const auto peer = m_times.find(std::string("BM_XwaylandMemcpy/") + size);
-            if (peer == m_times.end())
-                continue;
-            for (const char* way : {"BM_GrabXwayland", "BM_GrabXvfbRoot", "BM_GrabXvfbWindows"}) {
-                const auto it = m_times.find(std::string(way) + "/" + size);
-                if (it != m_times.end())
-                    std::printf("  %-20s %-10s %8.2fx  (%.3f ms vs %.3f ms)\n", way + 3, size,
-                                it->second / peer->second, it->second, peer->second);
-            }
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-    std::map<std::string, double> m_medians;
-};
-
 // A picture with something in every row, as a page has.
 Image pattern(int width, int height) {
     Image picture = Image::trueColour(width, height);
@@ -179,7 +143,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_xwaylandgrabbench: a server shares no memory with this "
                              "process; its figures are XGetImage\n");
 
-    RatioReporter reporter;
+    spw::bench::GrabRatioReporter reporter(
+        "BM_XwaylandMemcpy", {"900/800", "1920/1080"},
+        {"BM_GrabXwayland", "BM_GrabXvfbRoot", "BM_GrabXvfbWindows"});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
     benchmark::Shutdown();

@@ -118,13 +118,21 @@ ScreenGrabber::ScreenGrabber(std::shared_ptr<XConnection> connection, bool useSh
 
 ScreenGrabber::~ScreenGrabber() = default;
 
-bool ScreenGrabber::grab(const Rect& r, Image& out) {
+std::optional<Size> grabSize(const Rect& r) {
     const long width = static_cast<long>(r.right) - r.left + 1;
     const long height = static_cast<long>(r.bottom) - r.top + 1;
-    if (width < 1 || height < 1 || width > Image::MaxSide || height > Image::MaxSide) {
+    if (width < 1 || height < 1 || width > Image::MaxSide || height > Image::MaxSide)
+        return std::nullopt;
+    return Size{static_cast<int>(width), static_cast<int>(height)};
+}
+
+bool ScreenGrabber::grab(const Rect& r, Image& out) {
+    const std::optional<Size> size = grabSize(r);
+    if (!size) {
         out = Image();
         return false;
     }
+    const long width = size->width, height = size->height;
     const auto count = static_cast<std::size_t>(width * height);
     const auto onScreen = [&] {
         return r.left >= 0 && r.top >= 0 && r.right < m_screen.width && r.bottom < m_screen.height;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace spw::x11 {
@@ -62,6 +63,10 @@ private:
     std::size_t m_size = 0;
     bool m_removed = false;
 };
+
+// The size of a grab of a rectangle (right and bottom inclusive), or nothing when it is empty or
+// larger than an image may be.
+std::optional<Size> grabSize(const Rect& inclusive);
 
 // Grabs rectangles of the root window, that is what the screen shows, into true-colour images.
 // MIT-SHM lets the server write the pixels into memory this process shares: a large grab into a

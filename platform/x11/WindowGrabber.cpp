@@ -104,12 +104,12 @@ WindowGrabber::WindowGrabber(std::shared_ptr<XConnection> connection, bool useSh
 WindowGrabber::~WindowGrabber() = default;
 
 bool WindowGrabber::grab(const Rect& r, Image& out) {
-    const long width = static_cast<long>(r.right) - r.left + 1;
-    const long height = static_cast<long>(r.bottom) - r.top + 1;
-    if (width < 1 || height < 1 || width > Image::MaxSide || height > Image::MaxSide) {
+    const std::optional<Size> size = grabSize(r);
+    if (!size) {
         out = Image();
         return false;
     }
+    const long width = size->width, height = size->height;
     if (out.isPalette() || out.width() != width || out.height() != height)
         out = Image::trueColour(static_cast<int>(width), static_cast<int>(height));
     std::fill_n(out.pixels(), static_cast<std::size_t>(width * height), Pixel{0});
