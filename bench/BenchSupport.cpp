@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 namespace spw::bench {
@@ -192,6 +193,17 @@ void MedianReporter::endWithPeerRatio(const char* format, double peer, double ou
     if (peer > 0)
         std::printf(format, peer, peer / ours);
     std::printf("\n");
+}
+
+void copyAGrabsBytes(benchmark::State& state) {
+    const auto bytes = static_cast<std::size_t>(state.range(0) * state.range(1)) * sizeof(Pixel);
+    std::vector<unsigned char> from(bytes, 0x5A), to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
 void GrabRatioReporter::ReportRuns(const std::vector<Run>& runs) {

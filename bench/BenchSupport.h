@@ -132,6 +132,10 @@ private:
     std::map<std::string, Times> m_median;
 };
 
+// The peer of a screen grab: memcpy of as many bytes as a grab of state.range(0) x state.range(1)
+// pixels brings.
+void copyAGrabsBytes(benchmark::State& state);
+
 // Prints as usual, then, for each size ("1280/1024"), each grab's real time per the peer's (memcpy
 // of the same bytes, "BM_Memcpy/1280/1024"): the median of the repetitions when repeated, else the
 // one run.
