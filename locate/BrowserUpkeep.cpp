@@ -19,16 +19,6 @@ constexpr PageOrigin PageOrigins[] = {
     {6, {200, 170}}, {7, {150, 28}}, {8, {150, 28}}, {9, {360, 230}}, {10, {440, 320}},
 };
 
-// Both right and bottom exclusive.
-bool holds(const Rect& outer, const Rect& inner) {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom;
-}
-Rect clipped(const Rect& a, const Rect& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
-}
-
 bool classContains(const std::string& className, std::string_view fragment) {
     return className.find(fragment) != std::string::npos;
 }
@@ -127,9 +117,9 @@ bool FitGameArea(WindowId window, const Rect& gameArea) {
     const Size screen = d.screenSize();
     if (outer.width() <= 0 || gameArea.width() <= 0)
         return false;
-    const Rect onScreen = clipped(outer, {0, 0, screen.width, screen.height});
+    const Rect onScreen = outer.clippedTo({0, 0, screen.width, screen.height});
     const Rect needed = gameArea.translated(outer.left, outer.top);
-    if (holds(onScreen, needed))
+    if (onScreen.holds(needed))
         return false;
     const Rect fitted = FittedWindowRect(outer, gameArea, screen);
     if (fitted == outer)
@@ -144,7 +134,8 @@ bool FitGameArea(WindowId window, const Rect& gameArea) {
 
 bool GameAreaOnScreen(const Rect& window, const Rect& gameArea) {
     const Size screen = desktop().screenSize();
-    return holds({0, 0, screen.width, screen.height}, gameArea.translated(window.left, window.top));
+    return Rect{0, 0, screen.width, screen.height}.holds(
+        gameArea.translated(window.left, window.top));
 }
 
 } // namespace spw

@@ -36,6 +36,20 @@ struct Rect {
         return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
     }
 
+    // With right and bottom exclusive (a window's rectangle): whether nothing lies inside, whether
+    // the other rectangle lies whole inside this one, and the part the two share (empty when they
+    // do not meet).
+    constexpr bool isEmpty() const { return right <= left || bottom <= top; }
+    constexpr bool holds(const Rect& inner) const {
+        return inner.left >= left && inner.top >= top && inner.right <= right &&
+               inner.bottom <= bottom;
+    }
+    constexpr Rect clippedTo(const Rect& other) const {
+        return {left > other.left ? left : other.left, top > other.top ? top : other.top,
+                right < other.right ? right : other.right,
+                bottom < other.bottom ? bottom : other.bottom};
+    }
+
     // The middle pixel of the right- and bottom-inclusive rectangle: left + (right - left + 1) / 2
     // (division toward zero), the same for top and bottom. Summed in 64 bits, so a rectangle that
     // spans the whole range does not overflow.

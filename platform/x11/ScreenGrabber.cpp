@@ -21,15 +21,6 @@ bool storedAsPixels(const XImage& image) {
            image.red_mask == 0xFF0000 && image.green_mask == 0xFF00 && image.blue_mask == 0xFF;
 }
 
-// One colour channel of a TrueColor pixel, scaled to 0..255.
-int channel(unsigned long value, unsigned long mask) {
-    if (mask == 0)
-        return 0;
-    const int shift = std::countr_zero(mask);
-    const unsigned long maximum = mask >> shift;
-    return static_cast<int>(((value & mask) >> shift) * 255 / maximum);
-}
-
 // Grabs of this many pixels or more into a new image give it pixels of its own in a shared segment
 // (1 MB): worth a segment's set-up when the image is grabbed into again.
 constexpr std::size_t OwnSegmentPixels = std::size_t{256} * 1024;
@@ -117,6 +108,14 @@ ScreenGrabber::ScreenGrabber(std::shared_ptr<XConnection> connection, bool useSh
 }
 
 ScreenGrabber::~ScreenGrabber() = default;
+
+int colourChannel(unsigned long value, unsigned long mask) {
+    if (mask == 0)
+        return 0;
+    const int shift = std::countr_zero(mask);
+    const unsigned long maximum = mask >> shift;
+    return static_cast<int>(((value & mask) >> shift) * 255 / maximum);
+}
 
 std::optional<Size> grabSize(const Rect& r) {
     const long width = static_cast<long>(r.right) - r.left + 1;
@@ -304,9 +303,9 @@ void ScreenGrabber::copyInto(const XImage& image, Image& out, int outX, int outY
             Pixel* target = out.row(outY + row) + outX;
             for (int column = 0; column < width; ++column) {
                 const unsigned long value = XGetPixel(&source, column, row);
-                target[column] = makePixel(channel(value, m_visual->red_mask),
-                                           channel(value, m_visual->green_mask),
-                                           channel(value, m_visual->blue_mask));
+                target[column] = makePixel(colourChannel(value, m_visual->red_mask),
+                                           colourChannel(value, m_visual->green_mask),
+                                           colourChannel(value, m_visual->blue_mask));
             }
         }
         return;

@@ -64,6 +64,9 @@ private:
     bool m_removed = false;
 };
 
+// One colour channel of a TrueColor pixel, scaled to 0..255.
+int colourChannel(unsigned long value, unsigned long mask);
+
 // The size of a grab of a rectangle (right and bottom inclusive), or nothing when it is empty or
 // larger than an image may be.
 std::optional<Size> grabSize(const Rect& inclusive);

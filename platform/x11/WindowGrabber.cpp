@@ -11,31 +11,6 @@ namespace spw::x11 {
 
 namespace {
 
-// The part two rectangles (right and bottom exclusive) share; empty (width or height 0 or less)
-// when they do not meet.
-Rect overlap(const Rect& a, const Rect& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
-}
-
-bool isEmpty(const Rect& r) {
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
-bool covers(const Rect& outer, const Rect& inner) {
-    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
-           outer.bottom >= inner.bottom;
-}
-
-// One colour channel of a TrueColor pixel, scaled to 0..255.
-int channel(unsigned long value, unsigned long mask) {
-    if (mask == 0)
-        return 0;
-    const int shift = std::countr_zero(mask);
-    const unsigned long maximum = mask >> shift;
-    return static_cast<int>(((value & mask) >> shift) * 255 / maximum);
-}
-
 // Whether the pixels are 32-bit 0x??RRGGBB in this machine's byte order: depth 24 and depth 32
 // (with alpha in the top byte) TrueColor on a little-endian machine.
 bool pixelsAsRgb(const XImage& image, const Visual& visual) {
@@ -117,13 +92,13 @@ bool WindowGrabber::grab(const Rect& r, Image& out) {
         return false;
 
     const Size screen = m_connection->rootSize();
-    const Rect wanted =
-        overlap({r.left, r.top, r.right + 1, r.bottom + 1}, {0, 0, screen.width, screen.height});
-    if (isEmpty(wanted))
+    const Rect wanted = Rect{r.left, r.top, r.right + 1, r.bottom + 1}.clippedTo(
+        {0, 0, screen.width, screen.height});
+    if (wanted.isEmpty())
         return !m_connection->lost();
     for (const Shown& shown : shownWindows(wanted)) {
-        const Rect part = overlap(shown.area, wanted);
-        if (!isEmpty(part))
+        const Rect part = shown.area.clippedTo(wanted);
+        if (!part.isEmpty())
             paint(shown, part, out, {r.left, r.top});
     }
     if (m_connection->lost()) {
@@ -152,13 +127,13 @@ std::vector<WindowGrabber::Shown> WindowGrabber::shownWindows(const Rect& wanted
             continue;
         const Rect area{a.x + a.border_width, a.y + a.border_width, a.x + a.border_width + a.width,
                         a.y + a.border_width + a.height};
-        if (!isEmpty(overlap(area, wanted)))
+        if (!area.clippedTo(wanted).isEmpty())
             shown.push_back({children[i], area, a.visual, a.depth});
     }
     trap.failed();
     // What lies below a window that covers the whole rectangle cannot show.
     const auto topCover = std::find_if(shown.rbegin(), shown.rend(),
-                                       [&](const Shown& s) { return covers(s.area, wanted); });
+                                       [&](const Shown& s) { return s.area.holds(wanted); });
     if (topCover != shown.rend())
         shown.erase(shown.begin(), std::prev(topCover.base()));
     return shown;
@@ -238,9 +213,9 @@ void WindowGrabber::copyInto(const XImage& image, const Visual& visual, Image& o
         Pixel* target = out.row(outY + row) + outX;
         for (int column = 0; column < width; ++column) {
             const unsigned long value = XGetPixel(&source, column, row);
-            target[column] =
-                makePixel(channel(value, visual.red_mask), channel(value, visual.green_mask),
-                          channel(value, visual.blue_mask));
+            target[column] = makePixel(colourChannel(value, visual.red_mask),
+                                       colourChannel(value, visual.green_mask),
+                                       colourChannel(value, visual.blue_mask));
         }
     }
 }
