@@ -4,6 +4,7 @@
 // with exit status 0.
 
 #include "tests/e2e/LiveDesktop.h"
+#include "tests/e2e/ProgramWindow.h"
 
 #include "tests/platform/x11/TestClient.h"
 #include "tests/support/ChildProcess.h"
@@ -91,22 +92,13 @@ TEST_F(LiveTray, HiddenDuringPlayItPlaysOnAndComesBackFromThePanel) {
 
     TestClient client(live.display().c_str());
     ASSERT_TRUE(client.ok());
-    WindowId window = 0;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            for (WindowId w : d.topLevelWindows())
-                if (d.windowTitle(w).rfind("Spinwright 1.1", 0) == 0 && d.isVisible(w))
-                    window = w;
-            return window != 0;
-        },
-        30s))
-        << output();
-    // Time to locate the game, then a click on AutoPlay (the skin lies below the menu bar).
+    const WindowId window = live.waitForTitle("Spinwright 1.1", 30s);
+    ASSERT_NE(window, 0u) << output();
+    // Time to locate the game, then a click on AutoPlay.
     std::this_thread::sleep_for(6s);
     const auto clickAutoPlay = [&] {
-        const Rect inside = client.insideRect(static_cast<Window>(window));
-        const int menuBar = inside.height() - 328;
-        clickAt({inside.left + 118 + 49, inside.top + menuBar + 236 + 17}, MouseButton::Left, 1);
+        clickAt(autoPlayButtonCentre(client.insideRect(static_cast<Window>(window))),
+                MouseButton::Left, 1);
     };
     clickAutoPlay();
     const std::string before = d.windowTitle(game);
