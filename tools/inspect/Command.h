@@ -61,8 +61,12 @@ Image loadImage(const std::string& path);
 Rect clipToPicture(const Rect& rect, const Image& image);
 // --tolerance: a channel difference from 0 to 255. Throws UsageError otherwise.
 int toleranceOption(const Args& args, int fallback);
-// Writes a PNG file. Throws InputError naming the file.
-void savePng(const Image& image, const std::string& path);
+// Before the work whose picture is written at the end: throws UsageError when the name says
+// neither PNG nor BMP, InputError when the file could not be written there (a FIFO, a device, a
+// folder, a missing or read-only folder).
+void checkPictureOutput(const std::string& path);
+// Writes a PNG or BMP file, as the name's extension says. Throws InputError naming the file.
+void savePicture(const Image& image, const std::string& path);
 
 struct Command {
     const char* name;

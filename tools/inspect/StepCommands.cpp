@@ -85,6 +85,8 @@ int runStep(const std::vector<std::string>& words) {
     args.allowOnly({"settings", "annotate", "bitmaps"});
     if (args.positionalCount() != 1)
         throw UsageError("step takes one screenshot");
+    if (const auto out = args.option("annotate"))
+        checkPictureOutput(*out);
     const Image picture = loadImage(args.positional(0));
     if (const auto folder = args.option("bitmaps"))
         registerBitmapFolder(*folder);
@@ -124,7 +126,7 @@ int runStep(const std::vector<std::string>& words) {
         }
     }
     if (const auto out = args.option("annotate"))
-        savePng(annotated(picture, origin, located), *out);
+        savePicture(annotated(picture, origin, located), *out);
     return 0;
 }
 

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace spw {
 namespace {
@@ -160,6 +161,37 @@ TEST_F(InspectHostileFiles, SettingsFiles) {
         {{"settings", file("missing.ini")}, 0, "(not there: every setting at its default)"},
         {{"settings", file("budget.ini")}, 0, "SPEED PlaySpeed: 3\n"},
     });
+}
+
+// A picture written where a FIFO, a device or a folder is, or under a name that says no format,
+// is refused before the work and whatever was there stays; a .bmp name gets a BMP.
+TEST_F(InspectHostileFiles, PicturesWritten) {
+    // A copy of /dev/full: a write to it fails, as to a full disk.
+    ASSERT_EQ(::mknod(file("full.png").c_str(), S_IFCHR | 0666, ::makedev(1, 7)), 0)
+        << "making a device node needs root";
+    ASSERT_EQ(::mkfifo(file("fifo.png").c_str(), 0600), 0);
+    fs::create_directory(file("folder.bmp"));
+    const auto step = [&](const std::string& out) {
+        return std::vector<std::string>{"step", file("small.bmp"), "--annotate", out};
+    };
+    check({
+        {step(file("fifo.png")), 2, "fifo.png: is a FIFO (named pipe), not a regular file"},
+        {step(file("full.png")), 2, "full.png: is a device, not a regular file"},
+        {step(file("folder.bmp")), 2, "folder.bmp: is a folder, not a file"},
+        {step(file("none/a.png")), 2, "a.png: cannot make a temporary file beside it"},
+        {step(file("out.jpg")), 2, "out.jpg: the name ends in neither .png nor .bmp"},
+        {step(file("out")), 2, "the name ends in neither .png nor .bmp"},
+        {{"why", file("small.bmp"), "--annotate", file("fifo.png")}, 2, "is a FIFO"},
+        {step(file("out.bmp")), 0, "not located"},
+        {step(file("out.png")), 0, "not located"},
+    });
+    struct stat st {};
+    ASSERT_EQ(::lstat(file("full.png").c_str(), &st), 0) << "the device is gone";
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(ScratchFolder::read(file("out.bmp")).substr(0, 2), "BM");
+    EXPECT_EQ(ScratchFolder::read(file("out.png")).substr(1, 3), "PNG");
+    EXPECT_EQ(folder.listing(),
+              "fifo fifo.png folder folder.bmp full.png out.bmp out.png small.bmp");
 }
 
 // Rectangles are cut to the picture (20 x 10, all black), or refused when nothing is left.
