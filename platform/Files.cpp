@@ -525,12 +525,18 @@ bool checkFolderCanBeWritten(const std::string& folder, std::string& error) {
         error = folder + ": is not a folder";
         return false;
     }
-    // access() asks with the real user's rights and knows read-only mounts; root passes the
-    // permission bits, as it does when it writes.
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        error = folder + ": " + systemReason(errno);
+    // Trying is the one sure test: permission bits say nothing of a read-only mount, of root, or
+    // of a file system that refuses new files (/proc).
+    const std::string probe = (folder.back() == '/' ? folder : folder + "/") + ".spinwright-" +
+                              randomSuffix() + TemporaryEnding;
+    const int fd =
+        ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = folder + ": cannot write in the folder (" + systemReason(errno) + ")";
         return false;
     }
+    ::close(fd);
+    ::unlink(probe.c_str());
     error.clear();
     return true;
 }

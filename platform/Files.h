@@ -93,8 +93,9 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 // otherwise. Nothing is created.
 bool checkFileCanBeWritten(const std::string& path, std::string& error);
 
-// The same for a folder that files will be written into: it exists, is a folder and may be
-// written. False and a one-line reason naming it otherwise.
+// The same for a folder that files will be written into: it exists, is a folder, and a file can
+// be made in it (tried with a file removed at once). False and a one-line reason naming it
+// otherwise.
 bool checkFolderCanBeWritten(const std::string& folder, std::string& error);
 
 // Appends `bytes` to the file at `path`, creating it when it is missing: for a log, which grows a

@@ -291,6 +291,12 @@ TEST(WriteChecks, RefuseWhatIsNotARegularFileInAWritableFolder) {
     EXPECT_NE(error.find("file: is not a folder"), std::string::npos) << error;
     EXPECT_FALSE(checkFolderCanBeWritten(folder.file("none"), error));
     EXPECT_NE(error.find("none: there is no such file"), std::string::npos) << error;
+    // A folder nobody may write in, root included.
+    EXPECT_FALSE(checkFolderCanBeWritten("/proc/self", error));
+    EXPECT_NE(error.find("/proc/self: cannot write in the folder"), std::string::npos) << error;
+    EXPECT_FALSE(checkFileCanBeWritten("/proc/self/settings.ini", error));
+    EXPECT_NE(error.find("cannot write in the folder"), std::string::npos) << error;
+    EXPECT_EQ(listing(folder.path()), "fifo file folder link-to-fifo new");
 }
 
 // Only an absolute HOME is taken; otherwise the account's own home folder (when that is absolute),

@@ -165,10 +165,12 @@ int runCut(const std::vector<std::string>& words) {
     return 0;
 }
 
-const CommandRegistration packCommand{{"pack", "check FOLDER",
-                                       "Checks a template pack as the program does before it takes "
-                                       "one: each file with its\nverdict, then the pack's.\n",
-                                       runPack}};
+const CommandRegistration packCommand{
+    {"pack", "check FOLDER",
+     "Checks a template pack as the program does before it takes "
+     "one: each file with its\nverdict, then the pack's. The exit "
+     "status is 1 when the program would not\ntake the pack.\n",
+     runPack}};
 const CommandRegistration cutCommand{
     {"cut", "SCREENSHOT --id N (--at X,Y | --near X,Y) --out FOLDER [--bitmaps FOLDER]",
      "Cuts picture N for a template pack from a screenshot: at X,Y (its top-left corner) or\nnear "
