@@ -31,13 +31,6 @@ int runPack(const std::vector<std::string>& words) {
     return report.accepted() ? 0 : 1;
 }
 
-Point parsePoint(const std::string& text, const std::string& what) {
-    const std::size_t comma = text.find(',');
-    if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos)
-        throw InputError(what + " is not X,Y: " + text);
-    return {parseInt(text.substr(0, comma), what), parseInt(text.substr(comma + 1), what)};
-}
-
 // How a picture differs from the template laid at `topLeft`: the largest difference of any one
 // channel, and the sum of all of them to tell equal largest differences apart.
 struct Difference {
@@ -69,8 +62,9 @@ Point topLeftFor(Point centre, Size size) {
 }
 
 bool fitsAt(const Image& picture, Point topLeft, Size size) {
-    return topLeft.x >= 0 && topLeft.y >= 0 && topLeft.x + size.width <= picture.width() &&
-           topLeft.y + size.height <= picture.height();
+    // Compared without adding to a point that may lie anywhere.
+    return topLeft.x >= 0 && topLeft.y >= 0 && topLeft.x <= picture.width() - size.width &&
+           topLeft.y <= picture.height() - size.height;
 }
 
 struct Candidate {
@@ -173,8 +167,8 @@ const CommandRegistration packCommand{
      runPack}};
 const CommandRegistration cutCommand{
     {"cut", "SCREENSHOT --id N (--at X,Y | --near X,Y) --out FOLDER [--bitmaps FOLDER]",
-     "Cuts picture N for a template pack from a screenshot: at X,Y (its top-left corner) or\nnear "
-     "X,Y (where it matches best), and writes it into the pack folder as N.bmp.\n",
+     "Cuts picture N for a template pack from a screenshot, centred at X,Y or where it\nmatches "
+     "best near X,Y, and writes it into the pack folder as N.bmp.\n",
      runCut}};
 
 } // namespace

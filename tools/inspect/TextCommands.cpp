@@ -83,9 +83,7 @@ ReadSettings readSettings(const Args& args, const char* command) {
     s.ink = *ink;
     s.background = *background;
     s.tolerance = toleranceOption(args, 25);
-    s.gap = args.intOption("gap", 1);
-    if (s.gap < 0)
-        throw UsageError("--gap must be 0 or more");
+    s.gap = args.intOption("gap", 1, 0, CoordinateLimit);
     s.trim = !args.flag("no-trim");
     if (const auto file = args.option("table")) {
         s.table = loadTableFile(*file);
@@ -143,7 +141,8 @@ int runLearn(const std::vector<std::string>& words) {
     const ReadSettings s = readSettings(args, "learn");
     if (const auto folder = args.option("log-folder"))
         setDebugLogFolder(*folder);
-    loadImage(s.image); // an unreadable picture is reported before any folder is made
+    // An unreadable picture, or a rectangle off it, is reported before any folder is made.
+    clipToPicture(s.rect, loadImage(s.image));
     // The log would silently lose its lines in a folder that is not there or cannot be written;
     // this is known before any glyph folder is made.
     std::error_code ec;

@@ -194,6 +194,84 @@ TEST_F(InspectHostileFiles, PicturesWritten) {
               "fifo fifo.png folder folder.bmp full.png out.bmp out.png small.bmp");
 }
 
+// Every coordinate and size of every command, at and past the integer limits: refused with the
+// range, never a crash. At the coordinate limit itself each command answers as for any place off
+// the picture.
+TEST_F(InspectHostileFiles, CoordinatesAndSizesAtTheIntegerLimits) {
+    const std::string range = "must be a whole number from -1000000 to 1000000, not '";
+    const std::string pic = file("small.bmp");
+    const std::vector<std::string> read = {"--font",  "2001",         "--ink",
+                                           "#FFFFFF", "--background", "#000000"};
+    const auto with = [](std::vector<std::string> words, const std::vector<std::string>& more) {
+        words.insert(words.end(), more.begin(), more.end());
+        return words;
+    };
+    // Each command with X where a value goes: the reason for a value past the limits, and what
+    // it says at +1000000 and at -1000000.
+    struct Command {
+        std::vector<std::string> words;
+        std::string refused;
+        Case plus, minus; // their words are filled in below
+    };
+    const Case outside{{}, 2, "lies outside the 20x10 picture"};
+    const Case empty{{}, 2, "is empty"};
+    const Command commands[] = {
+        {{"find", pic, pic, "--rect", "X,0,19,9"}, range, empty, {{}, 0, "found 10 5"}},
+        {{"count", pic, "--colour", "#000000", "--tolerance", "0", "--rect", "0,0,X,X"},
+         range,
+         {{}, 0, "200\n"},
+         empty},
+        {with({"read", pic, "--rect", "X,0,X,9"}, read), range, outside, outside},
+        {with({"read", pic, "--rect", "0,0,19,9", "--gap", "X"}, read),
+         "--gap must be a whole number from 0 to 1000000, not '",
+         {{}, 0, "number 0"},
+         {{}, 2, "--gap must be a whole number from 0 to 1000000"}},
+        {with({"learn", pic, "--rect", "0,X,19,X", "--log-folder", folder.path()}, read), range,
+         outside, outside},
+        {{"cut", pic, "--id", "220", "--at", "X,10", "--out", file("pack")},
+         range,
+         {{}, 2, "runs past the screenshot's edge"},
+         {{}, 2, "runs past the screenshot's edge"}},
+        {{"cut", pic, "--id", "220", "--near", "X,X", "--out", file("pack")},
+         range,
+         {{}, 2, "lies wholly on the screenshot"},
+         {{}, 2, "lies wholly on the screenshot"}},
+    };
+    std::vector<Case> cases;
+    for (const Command& c : commands) {
+        const auto put = [&](const std::string& value) {
+            std::vector<std::string> words = c.words;
+            for (std::string& w : words)
+                for (std::size_t at; (at = w.find('X')) != std::string::npos;)
+                    w.replace(at, 1, value);
+            return words;
+        };
+        for (const std::string value :
+             {"2147483647", "-2147483648", "2147483648", "-99999999999", "1000001", "-1000001"})
+            cases.push_back({put(value), 2, c.refused + value + "'"});
+        cases.push_back({put("1000000"), c.plus.status, c.plus.output});
+        cases.push_back({put("-1000000"), c.minus.status, c.minus.output});
+    }
+    check(cases);
+    EXPECT_EQ(folder.listing(), "fifo folder small.bmp");
+}
+
+// Options take their value as the next word or after "=", the same.
+TEST_F(InspectHostileFiles, OptionsTakeTheirValueAfterAnEqualsSign) {
+    check({
+        {{"count", file("small.bmp"), "--colour=#000000", "--tolerance=5", "--rect=0,0,9,9"},
+         0,
+         "100\n"},
+        {{"count", file("small.bmp"), "--colour", "#000000", "--tolerance=", "--rect=0,0,9,9"},
+         2,
+         "--tolerance must be a whole number, not ''"},
+        {{"read", file("small.bmp"), "--font=2001", "--rect=0,0,19,9", "--ink=#FFFFFF",
+          "--background=#000000", "--no-trim=yes"},
+         2,
+         "--no-trim takes no value"},
+    });
+}
+
 // Rectangles are cut to the picture (20 x 10, all black), or refused when nothing is left.
 TEST_F(InspectHostileFiles, RectanglesAndTolerances) {
     const auto count = [&](const std::string& rect, const std::string& tolerance = "0") {
