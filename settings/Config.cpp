@@ -312,10 +312,9 @@ bool CConfig::writeEntries(std::span<const ProfileEntry> entries) {
                       "was left alone";
         return false;
     }
-    if (!link && target.has_parent_path() && !makeSettingsFolder(target.parent_path().string())) {
-        m_lastError = target.parent_path().string() + ": cannot make the folder";
+    if (!link && target.has_parent_path() &&
+        !makeSettingsFolder(target.parent_path().string(), &m_lastError))
         return false;
-    }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(after.data());
     if (!writeFileAtomically(m_path, {bytes, after.size()}, m_lastError))
         return false;
