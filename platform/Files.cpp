@@ -107,6 +107,10 @@ struct ReplacedFile {
 };
 
 bool findReplacedFile(const std::string& path, ReplacedFile& target, std::string& error) {
+    if (path.empty()) {
+        error = "no file name to write to";
+        return false;
+    }
     target.path = path;
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0) {
@@ -430,10 +434,6 @@ void ignoreFileSizeSignal() {
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          std::string& error) {
     ignoreFileSizeSignal();
-    if (path.empty()) {
-        error = "no file name to write to";
-        return false;
-    }
     ReplacedFile target;
     if (!findReplacedFile(path, target, error))
         return false;
@@ -499,10 +499,6 @@ bool appendToFile(const std::string& path, std::span<const std::uint8_t> bytes,
 }
 
 bool checkFileCanBeWritten(const std::string& path, std::string& error) {
-    if (path.empty()) {
-        error = "no file name to write to";
-        return false;
-    }
     ReplacedFile target;
     if (!findReplacedFile(path, target, error))
         return false;
