@@ -522,17 +522,22 @@ bool checkFolderCanBeWritten(const std::string& folder, std::string& error) {
         return false;
     }
     // Trying is the one sure test: permission bits say nothing of a read-only mount, of root, or
-    // of a file system that refuses new files (/proc).
-    const std::string probe = (folder.back() == '/' ? folder : folder + "/") + ".spinwright-" +
-                              randomSuffix() + TemporaryEnding;
-    const int fd =
-        ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // of a file system that refuses new files (/proc). A file without a name is tried first, so
+    // that nothing is left when the process is killed meanwhile; where that fails (file systems
+    // without such files answer in several ways) a named one is tried and removed at once.
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const std::string probe = (folder.back() == '/' ? folder : folder + "/") + ".spinwright-" +
+                                  randomSuffix() + TemporaryEnding;
+        fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::unlink(probe.c_str());
+    }
     if (fd < 0) {
         error = folder + ": cannot write in the folder (" + systemReason(errno) + ")";
         return false;
     }
     ::close(fd);
-    ::unlink(probe.c_str());
     error.clear();
     return true;
 }
