@@ -526,15 +526,19 @@ bool checkFolderCanBeWritten(const std::string& folder, std::string& error) {
     // that nothing is left when the process is killed meanwhile; where that fails (file systems
     // without such files answer in several ways) a named one is tried and removed at once.
     int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    int failure = errno;
     if (fd < 0) {
         const std::string probe = (folder.back() == '/' ? folder : folder + "/") + ".spinwright-" +
                                   randomSuffix() + TemporaryEnding;
         fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0)
             ::unlink(probe.c_str());
+        // A refusal of the first try says more than the second one's "no such file" (/proc).
+        else if (failure != EACCES && failure != EPERM && failure != EROFS)
+            failure = errno;
     }
     if (fd < 0) {
-        error = folder + ": cannot write in the folder (" + systemReason(errno) + ")";
+        error = folder + ": cannot write in the folder (" + systemReason(failure) + ")";
         return false;
     }
     ::close(fd);
