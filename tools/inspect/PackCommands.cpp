@@ -5,6 +5,7 @@
 
 #include "locate/AnchorSearch.h"
 #include "platform/BmpFile.h"
+#include "platform/Files.h"
 #include "resources/ResourceStore.h"
 #include "resources/TemplatePack.h"
 #include "tools/inspect/GamePicture.h"
@@ -147,8 +148,9 @@ int runCut(const std::vector<std::string>& words) {
     const std::string path = (std::filesystem::path(request.folder) / name).string();
     const Image cut = picture.crop({topLeft.x, topLeft.y, topLeft.x + request.size.width - 1,
                                     topLeft.y + request.size.height - 1});
-    if (!writeBmpFile(cut, path))
-        throw InputError(path + ": cannot write the picture");
+    std::string reason;
+    if (!writeFileAtomically(path, encodeBmp(cut), reason))
+        throw InputError(reason);
     std::printf("cut %s: %dx%d centred at %d,%d\n", path.c_str(), request.size.width,
                 request.size.height, centre.x, centre.y);
     if (best.difference.largest != INT_MAX)

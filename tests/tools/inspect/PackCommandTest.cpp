@@ -211,7 +211,7 @@ TEST(PackCommand, BadInputToCutAndPackCheckIsOneLineAndStatusTwo) {
          "spinwright-inspect cut: " + scratch.file("missing.png") + ": there is no such file"},
         {{"cut", shot, "--id", "220", "--at", "300,100", "--out", scratch.file("notes.txt")},
          "spinwright-inspect cut: " + scratch.file("notes.txt/220.bmp") +
-             ": cannot write the picture"},
+             ": a folder in the path is not a folder"},
         {{"pack", "check", scratch.file("nowhere")},
          "spinwright-inspect pack: " + scratch.file("nowhere") + ": no such folder"},
         {{"pack", "check", scratch.file("notes.txt")},
