@@ -162,8 +162,8 @@ bool isTemporaryName(const std::string& entry, const std::string& prefix) {
 
 // Whether the open file `fd` is still the one at `path` (nobody removed or replaced the name).
 bool stillNamed(int fd, const std::string& path) {
-    struct stat opened {
-    }, named{};
+    struct stat opened {};
+    struct stat named {};
     return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
