@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
@@ -21,6 +22,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace spw {
 namespace {
@@ -249,6 +251,52 @@ TEST(WriteFileAtomically, RemovesTemporaryFilesThatAKilledSaveLeft) {
     EXPECT_EQ(listing(folder.path()), ".Corvell.ini.StillWriting.tmp .Corvell.ini.short.tmp "
                                       ".rank.bmp.AbandonedTwo.tmp Corvell.ini");
     ::close(held);
+}
+
+// A real save stopped halfway keeps its temporary file through another save of the file (it is
+// locked), and once the process is killed the next save removes it.
+TEST(WriteFileAtomically, AKilledSavesTemporaryFileGoesWithTheNextSave) {
+    ScratchFolder folder;
+    const std::string target = folder.file("rank.bmp");
+    ScratchFolder::write(target, "old");
+    // A child saves a large file and is stopped as soon as its temporary file shows; on a busy
+    // machine it may finish first, and then it is tried again.
+    pid_t child = -1;
+    std::string temporary;
+    for (int attempt = 0; attempt < 5 && temporary.empty(); ++attempt) {
+        child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::vector<std::uint8_t> big(std::size_t{128} << 20, 'x');
+            writeFileAtomically(target, big);
+            ::_exit(0);
+        }
+        for (int i = 0; i < 200000 && temporary.empty(); ++i)
+            for (const auto& entry : fs::directory_iterator(folder.path()))
+                if (entry.path().filename().string().rfind(".rank.bmp.", 0) == 0)
+                    temporary = entry.path().string();
+        ::kill(child, SIGSTOP);
+        if (!temporary.empty() && !fs::exists(temporary))
+            temporary.clear();
+        if (temporary.empty()) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            ScratchFolder::write(target, "old"); // and whatever it left goes
+            for (const auto& entry : fs::directory_iterator(folder.path()))
+                if (entry.path() != fs::path(target))
+                    fs::remove(entry.path());
+        }
+    }
+    ASSERT_FALSE(temporary.empty()) << "no save was caught halfway";
+
+    ASSERT_TRUE(writeFileAtomically(target, bytesOf("second")));
+    EXPECT_TRUE(fs::exists(temporary)) << "a running save's file was removed";
+    ::kill(child, SIGKILL);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+
+    ASSERT_TRUE(writeFileAtomically(target, bytesOf("third")));
+    EXPECT_EQ(ScratchFolder::read(target), "third");
+    EXPECT_EQ(listing(folder.path()), "rank.bmp");
 }
 
 // What is not a regular file is refused before anything is opened, by the check a long job makes
