@@ -163,7 +163,8 @@ const CommandRegistration stepCommand{
     {"step", "SCREENSHOT [--settings FILE] [--annotate OUT.png] [--bitmaps FOLDER]",
      "Locates the game in a screenshot, makes one play step and prints the screen, origin,\naction "
      "string, bet, coins, tokens and target lists. --settings reads a settings file,\n--annotate "
-     "saves the screenshot with the chosen points marked.\n",
+     "saves the screenshot with the chosen points marked (a PNG or BMP file, as the\nname's "
+     "extension says).\n",
      runStep}};
 const CommandRegistration settingsCommand{
     {"settings", "[FILE]",

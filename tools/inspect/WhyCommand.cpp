@@ -112,7 +112,8 @@ int runWhy(const std::vector<std::string>& words) {
 const CommandRegistration whyCommand{
     {"why", "SCREENSHOT [--bitmaps FOLDER] [--annotate OUT.png]",
      "Tells where each screen's anchor comes closest in a screenshot, and why the game is "
-     "not\nfound there. --annotate saves the screenshot with those places marked.\n",
+     "not\nfound there. --annotate saves the screenshot with those places marked (a PNG or BMP\n"
+     "file, as the name's extension says).\n",
      runWhy}};
 
 } // namespace
