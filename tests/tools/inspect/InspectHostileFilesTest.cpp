@@ -206,7 +206,7 @@ TEST_F(InspectHostileFiles, CoordinatesAndSizesAtTheIntegerLimits) {
         words.insert(words.end(), more.begin(), more.end());
         return words;
     };
-    // Each command with X where a value goes: the reason for a value past the limits, and what
+    // Each command with @ where a value goes: the reason for a value past the limits, and what
     // it says at +1000000 and at -1000000.
     struct Command {
         std::vector<std::string> words;
@@ -216,23 +216,23 @@ TEST_F(InspectHostileFiles, CoordinatesAndSizesAtTheIntegerLimits) {
     const Case outside{{}, 2, "lies outside the 20x10 picture"};
     const Case empty{{}, 2, "is empty"};
     const Command commands[] = {
-        {{"find", pic, pic, "--rect", "X,0,19,9"}, range, empty, {{}, 0, "found 10 5"}},
-        {{"count", pic, "--colour", "#000000", "--tolerance", "0", "--rect", "0,0,X,X"},
+        {{"find", pic, pic, "--rect", "@,0,19,9"}, range, empty, {{}, 0, "found 10 5"}},
+        {{"count", pic, "--colour", "#000000", "--tolerance", "0", "--rect", "0,0,@,@"},
          range,
          {{}, 0, "200\n"},
          empty},
-        {with({"read", pic, "--rect", "X,0,X,9"}, read), range, outside, outside},
-        {with({"read", pic, "--rect", "0,0,19,9", "--gap", "X"}, read),
+        {with({"read", pic, "--rect", "@,0,@,9"}, read), range, outside, outside},
+        {with({"read", pic, "--rect", "0,0,19,9", "--gap", "@"}, read),
          "--gap must be a whole number from 0 to 1000000, not '",
          {{}, 0, "number 0"},
          {{}, 2, "--gap must be a whole number from 0 to 1000000"}},
-        {with({"learn", pic, "--rect", "0,X,19,X", "--log-folder", folder.path()}, read), range,
+        {with({"learn", pic, "--rect", "0,@,19,@", "--log-folder", folder.path()}, read), range,
          outside, outside},
-        {{"cut", pic, "--id", "220", "--at", "X,10", "--out", file("pack")},
+        {{"cut", pic, "--id", "220", "--at", "@,10", "--out", file("pack")},
          range,
          {{}, 2, "runs past the screenshot's edge"},
          {{}, 2, "runs past the screenshot's edge"}},
-        {{"cut", pic, "--id", "220", "--near", "X,X", "--out", file("pack")},
+        {{"cut", pic, "--id", "220", "--near", "@,@", "--out", file("pack")},
          range,
          {{}, 2, "lies wholly on the screenshot"},
          {{}, 2, "lies wholly on the screenshot"}},
@@ -242,7 +242,7 @@ TEST_F(InspectHostileFiles, CoordinatesAndSizesAtTheIntegerLimits) {
         const auto put = [&](const std::string& value) {
             std::vector<std::string> words = c.words;
             for (std::string& w : words)
-                for (std::size_t at; (at = w.find('X')) != std::string::npos;)
+                for (std::size_t at; (at = w.find('@')) != std::string::npos;)
                     w.replace(at, 1, value);
             return words;
         };
