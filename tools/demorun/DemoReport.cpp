@@ -132,7 +132,7 @@ void line(Image& image, double x0, double y0, double x1, double y1, Pixel colour
 }
 
 std::string signedNumber(long long value) {
-    return value > 0 ? "+" + std::to_string(value) : std::to_string(value);
+    return value > 0 ? std::string("+").append(std::to_string(value)) : std::to_string(value);
 }
 
 } // namespace
