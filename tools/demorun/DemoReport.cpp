@@ -189,6 +189,14 @@ Size hiddenGameArea(const Rect& inside, Point pageOffset, Size screen) {
             GameAreaSize.height - std::clamp(seenHeight, 0, GameAreaSize.height)};
 }
 
+int countRefusedClicks(std::istream& programLog) {
+    int count = 0;
+    for (std::string line; std::getline(programLog, line);)
+        if (line.starts_with("spinwright: click refused"))
+            ++count;
+    return count;
+}
+
 Summary summarise(const RunRecord& run) {
     Summary s;
     if (const GameState* start = stateAt(run.states, run.playStart)) {
@@ -254,6 +262,8 @@ std::string summaryText(const RunRecord& run, const Summary& s) {
         out << "all-screens-seen-after-seconds: " << fixed1(*s.allScreensSeconds) << "\n";
     out << "clicks: " << s.clicks << "\n";
     out << "clicks-outside-game: " << s.clicksOutside << "\n";
+    if (run.refusedClicks)
+        out << "clicks-refused-by-guard: " << *run.refusedClicks << "\n";
     if (s.cpuMonitoringPercent)
         out << "cpu-monitoring-percent: " << fixed1(*s.cpuMonitoringPercent) << "\n";
     if (s.cpuPlayingPercent)
