@@ -47,14 +47,16 @@ desktop_report_folder_ok() { # folder
   return 1
 }
 
-# The programs a desktop with the window manager NAME (openbox, fluxbox, icewm, xfwm4, xfce or
-# none) needs, one a word.
+# The programs a desktop with the window manager NAME (openbox, fluxbox, icewm, xfwm4, xfce,
+# mutter, kwin or none) needs, one a word.
 desktop_tools() {
   echo Xvfb xprop
   case $1 in
     none) ;;
     xfwm4) echo xfwm4 dbus-run-session ;;
     xfce) echo xfwm4 xfce4-panel dbus-run-session dbus-send ;;
+    mutter) echo mutter dbus-run-session ;;
+    kwin) echo kwin_x11 dbus-run-session ;;
     *) echo "$1" ;;
   esac
 }
@@ -97,8 +99,8 @@ desktop_wm_ready() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
-# Starts the window manager NAME (openbox, fluxbox, icewm, xfwm4 or xfce) on $DISPLAY and waits up
-# to ten seconds until it manages the screen.
+# Starts the window manager NAME (openbox, fluxbox, icewm, xfwm4, xfce, mutter or kwin) on $DISPLAY
+# and waits up to ten seconds until it manages the screen.
 desktop_start_wm() { # name, scratch folder
   local name=$1 dir=$2 _
   local command=()
@@ -116,6 +118,10 @@ desktop_start_wm() { # name, scratch folder
       command=(dbus-run-session -- sh -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$1/bus"
         xfwm4 --sm-client-disable &
         exec xfce4-panel --disable-wm-check' sh "$dir") ;;
+    # GNOME's and KDE's window managers on X11, each on a private session bus: without a
+    # compositor they still have Chromium draw its own frame and the shadow band around it.
+    mutter) command=(dbus-run-session -- mutter --x11 --replace) ;;
+    kwin) command=(dbus-run-session -- kwin_x11 --replace) ;;
     *) desktop_error="no window manager called $name"; return 1 ;;
   esac
   # openbox and xfwm4 read $XDG_CONFIG_HOME, fluxbox makes ~/.fluxbox, icewm reads $ICEWM_PRIVCFG.
