@@ -4,9 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace spw::closest {
@@ -60,6 +64,71 @@ inline std::uint32_t rowDifference(const std::uint8_t* picture, const std::uint8
 #endif
 }
 
+#if defined(__SSE2__)
+// A template at most eight pixels wide, held as one or two 16-byte blocks a row with masks that
+// clear the picture's unused bytes and those past the template's width: the differences at a
+// place read whole blocks.
+class NarrowPattern {
+public:
+    static constexpr int MostWidth = 8;
+    explicit NarrowPattern(const Plane& tmpl)
+        : m_height(tmpl.height()), m_blocks(tmpl.width() > 4 ? 2 : 1) {
+        const int used = tmpl.width() * 4;
+        alignas(16) std::uint8_t mask[32] = {};
+        for (int i = 0; i < used; ++i)
+            mask[i] = i % 4 == 3 ? 0 : 0xFF;
+        m_masks[0] = _mm_load_si128(reinterpret_cast<const __m128i*>(mask));
+        m_masks[1] = _mm_load_si128(reinterpret_cast<const __m128i*>(mask + 16));
+        m_rows.resize(static_cast<std::size_t>(m_height));
+        for (int y = 0; y < m_height; ++y) {
+            alignas(16) std::uint8_t row[32] = {};
+            std::memcpy(row, tmpl.row(y), static_cast<std::size_t>(used));
+            m_rows[static_cast<std::size_t>(y)].block[0] =
+                _mm_load_si128(reinterpret_cast<const __m128i*>(row));
+            m_rows[static_cast<std::size_t>(y)].block[1] =
+                _mm_load_si128(reinterpret_cast<const __m128i*>(row + 16));
+        }
+    }
+    // The bytes read from the start of each row of a place.
+    int readBytes() const { return m_blocks * 16; }
+
+    std::uint64_t difference(const std::uint8_t* at, std::size_t stride,
+                             std::uint64_t limit) const {
+        __m128i total = _mm_setzero_si128();
+        for (int y = 0; y < m_height; ++y, at += stride) {
+            const __m128i* t = m_rows[static_cast<std::size_t>(y)].block;
+            total = _mm_add_epi64(
+                total,
+                _mm_sad_epu8(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)),
+                                           m_masks[0]),
+                             t[0]));
+            if (m_blocks == 2)
+                total = _mm_add_epi64(
+                    total,
+                    _mm_sad_epu8(
+                        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16)),
+                                      m_masks[1]),
+                        t[1]));
+            const auto sum = static_cast<std::uint64_t>(
+                _mm_cvtsi128_si32(_mm_add_epi32(total, _mm_srli_si128(total, 8))));
+            if (sum > limit)
+                return sum;
+        }
+        return static_cast<std::uint64_t>(
+            _mm_cvtsi128_si32(_mm_add_epi32(total, _mm_srli_si128(total, 8))));
+    }
+
+private:
+    int m_height;
+    int m_blocks;
+    __m128i m_masks[2];
+    struct Row {
+        __m128i block[2];
+    };
+    std::vector<Row> m_rows;
+};
+#endif
+
 // The sum of absolute differences at one place, or a value above `limit` as soon as it passes it.
 inline std::uint64_t placeDifference(const Plane& picture, const Plane& tmpl, Point at,
                                      std::uint64_t limit) {
@@ -100,8 +169,55 @@ void keepBest(std::vector<Match>& kept, Match candidate, int keep) {
 // The mean-colour bound of `count` places of one row, starting at (x, y): the sum over the
 // channels of |picture sum - template sum| over the template's rectangle, never more than the
 // place's sum of absolute differences.
+#if defined(__x86_64__) || defined(__i386__)
+// The same eight places at a time, where the processor has AVX2; answers how many were done.
+__attribute__((target("avx2"))) int rowBoundsAvx2(const Plane& picture, Point from, int count,
+                                                  Size size,
+                                                  const std::array<std::int32_t, 3>& tmplSums,
+                                                  std::uint32_t* out) {
+    const int w = size.width;
+    const int done = count / 8 * 8;
+    const std::uint32_t* tops[3];
+    const std::uint32_t* bottoms[3];
+    __m256i targets[3];
+    for (int c = 0; c < 3; ++c) {
+        tops[c] = picture.sumRow(c, from.y) + from.x;
+        bottoms[c] = picture.sumRow(c, from.y + size.height) + from.x;
+        targets[c] = _mm256_set1_epi32(tmplSums[static_cast<std::size_t>(c)]);
+    }
+#define SPW_LOAD8(p) _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))
+    for (int i = 0; i < done; i += 8) {
+        __m256i bound = _mm256_setzero_si256();
+        for (int c = 0; c < 3; ++c) {
+            const std::uint32_t* top = tops[c];
+            const std::uint32_t* bottom = bottoms[c];
+            const __m256i box = _mm256_sub_epi32(
+                _mm256_sub_epi32(_mm256_add_epi32(SPW_LOAD8(bottom + i + w), SPW_LOAD8(top + i)),
+                                 SPW_LOAD8(bottom + i)),
+                SPW_LOAD8(top + i + w));
+            bound = _mm256_add_epi32(bound, _mm256_abs_epi32(_mm256_sub_epi32(box, targets[c])));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), bound);
+    }
+#undef SPW_LOAD8
+    return done;
+}
+#endif
+
 void rowBounds(const Plane& picture, Point from, int count, Size size,
                const std::array<std::int32_t, 3>& tmplSums, std::uint32_t* out) {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        const int done = rowBoundsAvx2(picture, from, count, size, tmplSums, out);
+        if (done == count)
+            return;
+        // The rest of the row as below, from where the wide loop stopped.
+        from.x += done;
+        count -= done;
+        out += done;
+    }
+#endif
     std::fill(out, out + count, 0u);
     for (int c = 0; c < 3; ++c) {
         const std::uint32_t* top = picture.sumRow(c, from.y) + from.x;
@@ -306,11 +422,30 @@ std::vector<Match> closestPlaces(const Plane& picture, const Plane& tmpl, const 
         return kept;
     kept.reserve(static_cast<std::size_t>(keep) + 1);
     std::uint64_t now = limit;
+#if defined(__SSE2__)
+    // Narrow templates (every coarse search) read whole blocks, except where a block would run
+    // past the picture's last byte.
+    std::optional<NarrowPattern> narrow;
+    if (w <= NarrowPattern::MostWidth)
+        narrow.emplace(tmpl);
+    const std::size_t stride = static_cast<std::size_t>(picture.width()) * 4;
+    const auto difference = [&](int x, int y) {
+        if (narrow && (y + h < picture.height() ||
+                       static_cast<std::size_t>(x) * 4 + narrow->readBytes() <= stride))
+            return narrow->difference(picture.row(y) + static_cast<std::ptrdiff_t>(x) * 4, stride,
+                                      now);
+        return placeDifference(picture, tmpl, {x, y}, now);
+    };
+#else
+    const auto difference = [&](int x, int y) {
+        return placeDifference(picture, tmpl, {x, y}, now);
+    };
+#endif
     const auto tryPlace = [&](int x, int y) {
-        const std::uint64_t difference = placeDifference(picture, tmpl, {x, y}, now);
-        if (difference >= now)
+        const std::uint64_t sum = difference(x, y);
+        if (sum >= now)
             return;
-        keepBest(kept, {{x, y}, difference}, keep);
+        keepBest(kept, {{x, y}, sum}, keep);
         if (static_cast<int>(kept.size()) == keep)
             now = kept.back().difference;
     };

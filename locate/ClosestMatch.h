@@ -100,7 +100,7 @@ struct SearchPlan {
 // For the places a user is shown.
 inline constexpr SearchPlan CarefulSearch{3, 6, 9, 16, 8, 4};
 // For the search over many sizes, which wants only how close the best place comes.
-inline constexpr SearchPlan QuickSearch{1, 4, 5, 8, 3, 4};
+inline constexpr SearchPlan QuickSearch{1, 2, 4, 8, 3, 4};
 
 // The place of the whole picture where the template comes closest, read at full size; a match
 // with no place (difference UINT64_MAX) when none comes below `limit`.

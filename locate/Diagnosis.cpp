@@ -277,6 +277,8 @@ ScaleEstimate estimateScale(const closest::Pyramid& pyramid, const std::vector<A
     else
         closerAtScale(pyramid, order, 100, best, cancelled);
     estimate.errorAtFullSize = best;
+    // Only a size that comes closer than this is ever named, so nothing farther is looked at.
+    best = std::min(best, std::min(MostScaleError, ScaleGain * estimate.errorAtFullSize));
     for (int percent : DiagnosisScales) {
         if (closerAtScale(pyramid, order, percent, best, cancelled))
             estimate.percent = percent;

@@ -79,7 +79,8 @@ Diagnosis DiagnoseGamePicture(const Image& picture);
 
 // The scale search alone: the size in percent (100 or one of DiagnosisScales) at which the
 // anchors come closest to a place in the picture, and how close, relative to the anchor's own
-// contrast (0 is a perfect match). For the benchmark and the diagnosis.
+// contrast (0 is a perfect match); 100 when no other size comes close enough to be named. For the
+// benchmark and the diagnosis.
 struct ScaleEstimate {
     int percent = 100;
     double relativeError = 0;
