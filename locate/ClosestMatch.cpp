@@ -296,7 +296,8 @@ void halveRows(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, 
     for (; x + 4 <= outWidth; x += 4) {
         __m128i halves[2];
         for (int h = 0; h < 2; ++h) {
-            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(x) * 8 + h * 16;
+            const std::ptrdiff_t at =
+                static_cast<std::ptrdiff_t>(x) * 8 + static_cast<std::ptrdiff_t>(h) * 16;
             const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at));
             const __m128i bottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at));
             const __m128i low =
