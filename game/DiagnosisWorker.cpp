@@ -1,11 +1,11 @@
 #include "game/DiagnosisWorker.h"
 
+#include "play/DetachedThread.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 namespace spw {
@@ -45,15 +45,6 @@ struct DiagnosisWorker::Job {
 };
 
 namespace {
-
-bool startDetachedThread(std::function<void()> body) {
-    try {
-        std::thread(std::move(body)).detach();
-        return true;
-    } catch (const std::system_error&) {
-        return false;
-    }
-}
 
 DiagnosisLauncher& launcher() {
     static DiagnosisLauncher current;
