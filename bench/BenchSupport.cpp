@@ -69,14 +69,15 @@ void pasteCentred(Image& target, const Image& picture, Point centre) {
                 picture.row(y)[x];
 }
 
-BrowserScene::BrowserScene(const TemplateSizes& templates) {
+BrowserScene::BrowserScene(const TemplateSizes& templates, Size size)
+    : window(size), sim({std::max(size.width, 1920), std::max(size.height, 1080)}) {
     setDesktop(&sim);
     resetLocationState();
     resetGameWindow();
-    for (const auto& [id, size] : templates)
-        ResourceStore::registerBitmap(id, randomTemplate(id, size));
-    page = gamePage(BrowserWidth, BrowserHeight, 7, PortalLook);
-    put(HomeIconId, {BrowserWidth - 29, 111});
+    for (const auto& [id, templateSize] : templates)
+        ResourceStore::registerBitmap(id, randomTemplate(id, templateSize));
+    page = gamePage(window.width, window.height, 7, PortalLook);
+    put(HomeIconId, {window.width - 29, 111});
 }
 
 BrowserScene::~BrowserScene() {
@@ -93,7 +94,7 @@ void BrowserScene::show() {
     SimDesktop::WindowDescription shown;
     shown.title = "Game portal";
     shown.className = "Chrome_WidgetWin_1";
-    shown.rect = {0, 0, BrowserWidth, BrowserHeight};
+    shown.rect = {0, 0, window.width, window.height};
     shown.picture = std::move(page);
     browser = sim.addWindow(shown);
 }

@@ -56,13 +56,15 @@ inline constexpr Rect HomeIconArea{BrowserWidth - 55, 70, BrowserWidth, 375};
 
 using TemplateSizes = std::vector<std::pair<int, Size>>;
 
-// A 1920 x 1080 simulated desktop as the program's desktop, with the location state reset and the
-// templates registered (random patches of their sizes). The page is the portal look (seed 7) with
-// the home icon where the portal shows it; show() opens the browser window on it. Everything is
-// put back at the end.
+// A 1920 x 1080 simulated desktop (or one the size of a larger window) as the program's desktop,
+// with the location state reset and the templates registered (random patches of their sizes). The
+// page is the portal look (seed 7) with the home icon where the portal shows it; show() opens the
+// browser window on it. Everything is put back at the end.
 class BrowserScene {
 public:
-    explicit BrowserScene(const TemplateSizes& templates);
+    // A browser window of another size sits on a desktop at least as large.
+    explicit BrowserScene(const TemplateSizes& templates,
+                          Size window = {BrowserWidth, BrowserHeight});
     ~BrowserScene();
     BrowserScene(const BrowserScene&) = delete;
     BrowserScene& operator=(const BrowserScene&) = delete;
@@ -72,7 +74,8 @@ public:
     // The browser window ("Game portal", Chromium's class) at (0, 0) showing the page.
     void show();
 
-    SimDesktop sim{{1920, 1080}};
+    Size window;
+    SimDesktop sim;
     Image page;
     WindowId browser = 0;
 };

@@ -1,5 +1,6 @@
 #include "game/GameScreen.h"
 
+#include "game/DiagnosisWorker.h"
 #include "game/PlayStateMachine.h"
 #include "locate/AnchorSearch.h"
 #include "locate/BrowserUpkeep.h"
@@ -105,6 +106,7 @@ std::string locationNoteDetail() {
     return g_location.noteDetail;
 }
 void resetLocationState() {
+    diagnosisWorker().stop();
     g_location = LocationState{};
 }
 
@@ -287,6 +289,7 @@ bool GameScreen::takeSearch(int screen) {
     s.diagnosedWindow = 0;
     s.diagnosisNote.clear();
     s.diagnosisDetail.clear();
+    diagnosisWorker().cancel();
     m_x0 = s.anchorPoint.x;
     m_y0 = s.anchorPoint.y;
     LayoutSpots();
@@ -304,14 +307,18 @@ void GameScreen::diagnoseWhenDue() {
     LocationState& s = g_location;
     if (s.missedCalls < UnlockedSearchPhases)
         return;
+    DiagnosisWorker& worker = diagnosisWorker();
     const std::uint32_t now = desktop().tickCount();
     if (s.diagnosedWindow != m_gameWindow) {
         s.diagnosedWindow = m_gameWindow;
         s.diagnosisNote.clear();
         s.diagnosisDetail.clear();
         s.nextDiagnosis = now;
+        // A diagnosis of the window before is of no use any more.
+        worker.cancel();
     }
-    if (static_cast<std::int32_t>(s.nextDiagnosis - now) > 0)
+    takeDiagnosis();
+    if (worker.pending() || static_cast<std::int32_t>(s.nextDiagnosis - now) > 0)
         return;
     const Image& grab = windowSnapshot();
     const std::uint64_t print = fingerprint(grab);
@@ -319,19 +326,33 @@ void GameScreen::diagnoseWhenDue() {
         s.nextDiagnosis = now + DiagnosisIntervalMs;
         return;
     }
-    const auto start = std::chrono::steady_clock::now();
     // The grab's last column and row lie just past the window: the diagnosis sees the window's own
-    // pixels, so that a game cut by its right or bottom edge is seen as cut.
-    const Diagnosis d =
-        DiagnoseGamePicture(grab.width() > 1 && grab.height() > 1
-                                ? grab.crop({0, 0, grab.width() - 2, grab.height() - 2})
-                                : grab);
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - start);
-    s.diagnosedGrab = print;
+    // pixels, so that a game cut by its right or bottom edge is seen as cut. The worker gets its
+    // own copy, as the snapshot is grabbed anew at the next call.
+    Image picture = grab.width() > 1 && grab.height() > 1
+                        ? grab.crop({0, 0, grab.width() - 2, grab.height() - 2})
+                        : grab;
+    if (!worker.start(std::move(picture), CurrentDiagnosisAnchors(), m_gameWindow, print)) {
+        // No thread to be had: the search goes on without the diagnosis and tries again later.
+        s.nextDiagnosis = now + DiagnosisIntervalMs;
+        return;
+    }
+    // A worker that has finished already (a test's, which runs it at once) answers now.
+    takeDiagnosis();
+}
+
+void GameScreen::takeDiagnosis() {
+    LocationState& s = g_location;
+    const std::optional<DiagnosisOutcome> outcome = diagnosisWorker().collect();
+    // An answer about another window, or cut short, is dropped.
+    if (!outcome || outcome->cancelled || outcome->window != m_gameWindow ||
+        s.diagnosedWindow != m_gameWindow)
+        return;
+    const Diagnosis& d = outcome->diagnosis;
+    s.diagnosedGrab = outcome->grabPrint;
     s.nextDiagnosis =
-        now + std::clamp(static_cast<std::uint32_t>(took.count()) * DiagnosisTimeShare,
-                         DiagnosisIntervalMs, DiagnosisLongestIntervalMs);
+        desktop().tickCount() + std::clamp(outcome->tookMs * DiagnosisTimeShare,
+                                           DiagnosisIntervalMs, DiagnosisLongestIntervalMs);
     s.diagnosisNote.clear();
     s.diagnosisDetail.clear();
     if (d.screen != 0 || d.headline.empty())

@@ -17,7 +17,7 @@ constexpr int SpotCount = 24;
 // A newly taken-up browser window gets its zoom reset this long after it was taken up.
 constexpr std::uint32_t ZoomResetDelayMs = 3000;
 // After a whole search cycle without an anchor, the game window's grab is diagnosed (why is the
-// game not found?) at most this often,
+// game not found?) on a worker thread, at most this often,
 constexpr std::uint32_t DiagnosisIntervalMs = 5000;
 // and its time kept below one part in this many of the search's (a diagnosis that took 0.3 s
 // waits 30 s for the next), up to the longest wait. A grab unchanged since the last diagnosis is
@@ -189,8 +189,10 @@ private:
     void keepBrowserFitted(std::uint32_t now);
     // Sets the note for the status line from what this call found.
     void updateNote(bool located);
-    // After a whole search cycle without an anchor: diagnoses the window's grab when it is due.
+    // After a whole search cycle without an anchor: hands the window's grab to the diagnosis
+    // worker when a diagnosis is due, and takes up the worker's answer once it is there.
     void diagnoseWhenDue();
+    void takeDiagnosis();
 
     WindowId m_gameWindow = 0;
     TextRecog m_recogniser;

@@ -3,179 +3,322 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
+#include <cstring>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace spw::closest {
 
 namespace {
 
-// Templates are searched in a halved picture while they keep at least this many pixels a side.
-constexpr int SmallestHalvedSide = 6;
-constexpr int MostHalvings = 2;
-// Places kept from a halved search for reading at full size.
-constexpr int CoarseKeep = 4;
+// Levels are made while the last one keeps at least this many pixels a side, and at most this
+// many halvings: a 3840 x 2160 picture goes down to 240 x 135.
+constexpr int SmallestLevelSide = 16;
+constexpr int MostHalvings = 4;
 
-// A template as the differences read it: each row padded to whole 16-byte blocks, with a mask
-// that clears the picture's bytes under the padding.
-struct Pattern {
-    explicit Pattern(const Plane& tmpl)
-        : width(tmpl.width()), height(tmpl.height()), rowBytes((tmpl.width() * 4 + 15) / 16 * 16) {
-        bytes.assign(static_cast<std::size_t>(rowBytes) * height, 0);
-        mask.assign(static_cast<std::size_t>(rowBytes), 0);
-        const std::ptrdiff_t used = static_cast<std::ptrdiff_t>(width) * 4;
-        for (int y = 0; y < height; ++y)
-            std::copy(tmpl.row(y), tmpl.row(y) + used,
-                      bytes.begin() + static_cast<std::ptrdiff_t>(y) * rowBytes);
-        std::fill(mask.begin(), mask.begin() + used, std::uint8_t{0xFF});
-    }
-    int width;
-    int height;
-    int rowBytes;
-    std::vector<std::uint8_t> bytes;
-    std::vector<std::uint8_t> mask;
-};
+// The bytes of a pixel that take part in a difference: blue, green and red.
+constexpr std::uint32_t ChannelMask = 0x00FFFFFFu;
 
-std::uint32_t rowDifference(const std::uint8_t* picture, const std::uint8_t* tmpl,
-                            const std::uint8_t* mask, int bytes) {
+// The sum of absolute differences of `bytes` bytes (a multiple of 4) of a picture row and a
+// template row, the picture's unused bytes masked off; never reads past either row.
+inline std::uint32_t rowDifference(const std::uint8_t* picture, const std::uint8_t* tmpl,
+                                   int bytes) {
 #if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(ChannelMask));
     __m128i total = _mm_setzero_si128();
-    for (int i = 0; i < bytes; i += 16) {
-        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+    int i = 0;
+    for (; i + 16 <= bytes; i += 16) {
         const __m128i x =
-            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(picture + i)), m);
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tmpl + i));
-        total = _mm_add_epi64(total, _mm_sad_epu8(x, y));
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(picture + i)), mask);
+        total = _mm_add_epi64(
+            total, _mm_sad_epu8(x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(tmpl + i))));
+    }
+    if (i + 8 <= bytes) {
+        const __m128i x =
+            _mm_and_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(picture + i)), mask);
+        total = _mm_add_epi64(
+            total, _mm_sad_epu8(x, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(tmpl + i))));
+        i += 8;
+    }
+    if (i < bytes) {
+        std::int32_t p, t;
+        std::memcpy(&p, picture + i, 4);
+        std::memcpy(&t, tmpl + i, 4);
+        const __m128i x = _mm_and_si128(_mm_cvtsi32_si128(p), mask);
+        total = _mm_add_epi64(total, _mm_sad_epu8(x, _mm_cvtsi32_si128(t)));
     }
     return static_cast<std::uint32_t>(_mm_cvtsi128_si32(total)) +
            static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(total, 8)));
 #else
     std::uint32_t sum = 0;
     for (int i = 0; i < bytes; ++i)
-        sum += static_cast<std::uint32_t>(std::abs(int(picture[i] & mask[i]) - int(tmpl[i])));
+        if (i % 4 != 3)
+            sum += static_cast<std::uint32_t>(std::abs(int(picture[i]) - int(tmpl[i])));
     return sum;
 #endif
 }
 
+#if defined(__SSE2__)
+// A template at most eight pixels wide, held as one or two 16-byte blocks a row with masks that
+// clear the picture's unused bytes and those past the template's width: the differences at a
+// place read whole blocks.
+class NarrowPattern {
+public:
+    static constexpr int MostWidth = 8;
+    explicit NarrowPattern(const Plane& tmpl)
+        : m_height(tmpl.height()), m_blocks(tmpl.width() > 4 ? 2 : 1) {
+        const int used = tmpl.width() * 4;
+        alignas(16) std::uint8_t mask[32] = {};
+        for (int i = 0; i < used; ++i)
+            mask[i] = i % 4 == 3 ? 0 : 0xFF;
+        m_masks[0] = _mm_load_si128(reinterpret_cast<const __m128i*>(mask));
+        m_masks[1] = _mm_load_si128(reinterpret_cast<const __m128i*>(mask + 16));
+        m_rows.resize(static_cast<std::size_t>(m_height));
+        for (int y = 0; y < m_height; ++y) {
+            alignas(16) std::uint8_t row[32] = {};
+            std::memcpy(row, tmpl.row(y), static_cast<std::size_t>(used));
+            m_rows[static_cast<std::size_t>(y)].block[0] =
+                _mm_load_si128(reinterpret_cast<const __m128i*>(row));
+            m_rows[static_cast<std::size_t>(y)].block[1] =
+                _mm_load_si128(reinterpret_cast<const __m128i*>(row + 16));
+        }
+    }
+    // The bytes read from the start of each row of a place.
+    int readBytes() const { return m_blocks * 16; }
+
+    std::uint64_t difference(const std::uint8_t* at, std::size_t stride,
+                             std::uint64_t limit) const {
+        __m128i total = _mm_setzero_si128();
+        for (int y = 0; y < m_height; ++y, at += stride) {
+            const __m128i* t = m_rows[static_cast<std::size_t>(y)].block;
+            total = _mm_add_epi64(
+                total,
+                _mm_sad_epu8(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)),
+                                           m_masks[0]),
+                             t[0]));
+            if (m_blocks == 2)
+                total = _mm_add_epi64(
+                    total,
+                    _mm_sad_epu8(
+                        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16)),
+                                      m_masks[1]),
+                        t[1]));
+            const auto sum = static_cast<std::uint64_t>(
+                _mm_cvtsi128_si32(_mm_add_epi32(total, _mm_srli_si128(total, 8))));
+            if (sum > limit)
+                return sum;
+        }
+        return static_cast<std::uint64_t>(
+            _mm_cvtsi128_si32(_mm_add_epi32(total, _mm_srli_si128(total, 8))));
+    }
+
+private:
+    int m_height;
+    int m_blocks;
+    __m128i m_masks[2];
+    struct Row {
+        __m128i block[2];
+    };
+    std::vector<Row> m_rows;
+};
+#endif
+
 // The sum of absolute differences at one place, or a value above `limit` as soon as it passes it.
-std::uint64_t placeDifference(const Plane& picture, const Pattern& tmpl, Point at,
-                              std::uint64_t limit) {
+inline std::uint64_t placeDifference(const Plane& picture, const Plane& tmpl, Point at,
+                                     std::uint64_t limit) {
+    const int bytes = tmpl.width() * 4;
+    const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(at.x) * 4;
     std::uint64_t sum = 0;
-    for (int y = 0; y < tmpl.height; ++y) {
-        const std::uint8_t* row =
-            tmpl.bytes.data() + static_cast<std::ptrdiff_t>(y) * tmpl.rowBytes;
-        sum += rowDifference(picture.row(at.y + y) + static_cast<std::ptrdiff_t>(at.x) * 4, row,
-                             tmpl.mask.data(), tmpl.rowBytes);
+    for (int y = 0; y < tmpl.height(); ++y) {
+        sum += rowDifference(picture.row(at.y + y) + offset, tmpl.row(y), bytes);
         if (sum > limit)
             return sum;
     }
     return sum;
 }
 
+// The smaller sum first; of equal sums the first place in row-major order.
+bool closer(const Match& a, const Match& b) {
+    if (a.difference != b.difference)
+        return a.difference < b.difference;
+    return a.topLeft.y != b.topLeft.y ? a.topLeft.y < b.topLeft.y : a.topLeft.x < b.topLeft.x;
+}
+
+void keepBest(std::vector<Match>& kept, Match candidate, int keep) {
+    for (Match& m : kept) {
+        if (std::abs(m.topLeft.x - candidate.topLeft.x) <= 2 &&
+            std::abs(m.topLeft.y - candidate.topLeft.y) <= 2) {
+            if (closer(candidate, m))
+                m = candidate;
+            std::sort(kept.begin(), kept.end(), closer);
+            return;
+        }
+    }
+    kept.push_back(candidate);
+    std::sort(kept.begin(), kept.end(), closer);
+    if (static_cast<int>(kept.size()) > keep)
+        kept.pop_back();
+}
+
 // The mean-colour bound of `count` places of one row, starting at (x, y): the sum over the
 // channels of |picture sum - template sum| over the template's rectangle, never more than the
 // place's sum of absolute differences.
+#if defined(__x86_64__) || defined(__i386__)
+// The same eight places at a time, where the processor has AVX2; answers how many were done.
+__attribute__((target("avx2"))) int rowBoundsAvx2(const Plane& picture, Point from, int count,
+                                                  Size size,
+                                                  const std::array<std::int32_t, 3>& tmplSums,
+                                                  std::uint32_t* out) {
+    const int w = size.width;
+    const int done = count / 8 * 8;
+    const std::uint32_t* tops[3];
+    const std::uint32_t* bottoms[3];
+    __m256i targets[3];
+    for (int c = 0; c < 3; ++c) {
+        tops[c] = picture.sumRow(c, from.y) + from.x;
+        bottoms[c] = picture.sumRow(c, from.y + size.height) + from.x;
+        targets[c] = _mm256_set1_epi32(tmplSums[static_cast<std::size_t>(c)]);
+    }
+#define SPW_LOAD8(p) _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))
+    for (int i = 0; i < done; i += 8) {
+        __m256i bound = _mm256_setzero_si256();
+        for (int c = 0; c < 3; ++c) {
+            const std::uint32_t* top = tops[c];
+            const std::uint32_t* bottom = bottoms[c];
+            const __m256i box = _mm256_sub_epi32(
+                _mm256_sub_epi32(_mm256_add_epi32(SPW_LOAD8(bottom + i + w), SPW_LOAD8(top + i)),
+                                 SPW_LOAD8(bottom + i)),
+                SPW_LOAD8(top + i + w));
+            bound = _mm256_add_epi32(bound, _mm256_abs_epi32(_mm256_sub_epi32(box, targets[c])));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), bound);
+    }
+#undef SPW_LOAD8
+    return done;
+}
+#endif
+
 void rowBounds(const Plane& picture, Point from, int count, Size size,
                const std::array<std::int32_t, 3>& tmplSums, std::uint32_t* out) {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        const int done = rowBoundsAvx2(picture, from, count, size, tmplSums, out);
+        if (done == count)
+            return;
+        // The rest of the row as below, from where the wide loop stopped.
+        from.x += done;
+        count -= done;
+        out += done;
+    }
+#endif
     std::fill(out, out + count, 0u);
     for (int c = 0; c < 3; ++c) {
-        const std::int32_t* top = picture.sumRow(c, from.y) + from.x;
-        const std::int32_t* bottom = picture.sumRow(c, from.y + size.height) + from.x;
+        const std::uint32_t* top = picture.sumRow(c, from.y) + from.x;
+        const std::uint32_t* bottom = picture.sumRow(c, from.y + size.height) + from.x;
         const std::int32_t t = tmplSums[static_cast<std::size_t>(c)];
         const int w = size.width;
         int i = 0;
 #if defined(__SSE2__)
         const __m128i tv = _mm_set1_epi32(t);
+        auto load = [](const std::uint32_t* p) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        };
         for (; i + 4 <= count; i += 4) {
-            auto load = [](const std::int32_t* p) {
-                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            };
             const __m128i box = _mm_sub_epi32(
                 _mm_sub_epi32(_mm_add_epi32(load(bottom + i + w), load(top + i)), load(bottom + i)),
                 load(top + i + w));
             const __m128i d = _mm_sub_epi32(box, tv);
             const __m128i sign = _mm_srai_epi32(d, 31);
             const __m128i magnitude = _mm_sub_epi32(_mm_xor_si128(d, sign), sign);
-            _mm_storeu_si128(
-                reinterpret_cast<__m128i*>(out + i),
-                _mm_add_epi32(load(reinterpret_cast<const std::int32_t*>(out + i)), magnitude));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_add_epi32(load(out + i), magnitude));
         }
 #endif
-        for (; i < count; ++i)
-            out[i] += static_cast<std::uint32_t>(
-                std::abs(bottom[i + w] - bottom[i] - top[i + w] + top[i] - t));
+        for (; i < count; ++i) {
+            const auto box =
+                static_cast<std::int32_t>(bottom[i + w] - bottom[i] - top[i + w] + top[i]);
+            out[i] += static_cast<std::uint32_t>(std::abs(box - t));
+        }
     }
 }
 
-// The same bound over the template's four quarters, closer than the whole's: read only for the
-// places that the whole's bound lets through.
-class QuarterBound {
-public:
-    explicit QuarterBound(const Plane& tmpl)
-        : m_xs{0, tmpl.width() / 2, tmpl.width()}, m_ys{0, tmpl.height() / 2, tmpl.height()} {
-        for (int c = 0; c < 3; ++c)
-            for (int q = 0; q < 4; ++q)
-                m_tmpl[c][q] = corner(tmpl, c, {0, 0}, q % 2 + 1, q / 2 + 1) -
-                               corner(tmpl, c, {0, 0}, q % 2, q / 2 + 1) -
-                               corner(tmpl, c, {0, 0}, q % 2 + 1, q / 2) +
-                               corner(tmpl, c, {0, 0}, q % 2, q / 2);
-    }
-    std::uint32_t operator()(const Plane& picture, Point at) const {
-        std::uint32_t bound = 0;
-        for (int c = 0; c < 3; ++c) {
-            std::int32_t grid[3][3];
-            for (int j = 0; j < 3; ++j)
-                for (int i = 0; i < 3; ++i)
-                    grid[j][i] = corner(picture, c, at, i, j);
-            for (int q = 0; q < 4; ++q) {
-                const int i = q % 2, j = q / 2;
-                const std::int32_t box =
-                    grid[j + 1][i + 1] - grid[j + 1][i] - grid[j][i + 1] + grid[j][i];
-                bound += static_cast<std::uint32_t>(std::abs(box - m_tmpl[c][q]));
-            }
-        }
-        return bound;
-    }
-
-private:
-    std::int32_t corner(const Plane& plane, int c, Point at, int i, int j) const {
-        return plane.sumRow(c, at.y + m_ys[j])[at.x + m_xs[i]];
-    }
-    int m_xs[3];
-    int m_ys[3];
-    std::int32_t m_tmpl[3][4] = {};
-};
-
-void keepBest(std::vector<Match>& kept, Match candidate, int keep) {
-    for (Match& m : kept) {
-        if (std::abs(m.topLeft.x - candidate.topLeft.x) <= 2 &&
-            std::abs(m.topLeft.y - candidate.topLeft.y) <= 2) {
-            if (candidate.difference < m.difference)
-                m = candidate;
-            std::sort(kept.begin(), kept.end(),
-                      [](const Match& a, const Match& b) { return a.difference < b.difference; });
-            return;
-        }
-    }
-    kept.push_back(candidate);
-    std::sort(kept.begin(), kept.end(),
-              [](const Match& a, const Match& b) { return a.difference < b.difference; });
-    if (static_cast<int>(kept.size()) > keep)
-        kept.pop_back();
+// The sums of blue, green and red over the whole template.
+std::array<std::int32_t, 3> channelSums(const Plane& tmpl) {
+    std::array<std::int32_t, 3> sums{};
+    for (int y = 0; y < tmpl.height(); ++y)
+        for (int x = 0; x < tmpl.width(); ++x)
+            for (int c = 0; c < 3; ++c)
+                sums[static_cast<std::size_t>(c)] += tmpl.row(y)[x * 4 + c];
+    return sums;
 }
 
-int halvingsFor(const Image& tmpl, const Pyramid& picture) {
+// The deepest level at which the template keeps the plan's pixels.
+int coarseLevelFor(const Image& tmpl, const Pyramid& picture, const SearchPlan& plan) {
     int level = 0;
-    int side = std::min(tmpl.width(), tmpl.height());
-    while (level < MostHalvings && level + 1 < static_cast<int>(picture.levels.size()) &&
-           side / 2 >= SmallestHalvedSide) {
-        side /= 2;
+    int width = tmpl.width(), height = tmpl.height();
+    while (level + 1 < static_cast<int>(picture.levels.size())) {
+        const int w = width / 2, h = height / 2;
+        if (std::min(w, h) < plan.shortSide || std::max(w, h) < plan.longSide ||
+            w * h < plan.pixels)
+            break;
+        width = w;
+        height = h;
         ++level;
     }
     return level;
+}
+
+// The limit at a level `level` halvings down. Averaging both pictures over blocks of 2^level x
+// 2^level pixels divides the number of differences by 4^level and mostly brings them closer, so the
+// limit shrinks with them; a place off the blocks' grid is blurred differently, and a fine pattern
+// (an awning's stripes) differs far more once blurred off the grid: the plan's slack times the
+// shrunk limit keeps such places.
+std::uint64_t limitAtLevel(std::uint64_t limit, int level, const SearchPlan& plan) {
+    if (limit == UINT64_MAX || level == 0)
+        return limit;
+    return static_cast<std::uint64_t>(plan.limitSlack) * (limit >> (2 * level)) + 1;
+}
+
+void halveRows(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, int outWidth) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i two = _mm_set1_epi16(2);
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(ChannelMask));
+    // Four pixels out of eight of each row.
+    for (; x + 4 <= outWidth; x += 4) {
+        __m128i halves[2];
+        for (int h = 0; h < 2; ++h) {
+            const std::ptrdiff_t at =
+                static_cast<std::ptrdiff_t>(x) * 8 + static_cast<std::ptrdiff_t>(h) * 16;
+            const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at));
+            const __m128i bottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at));
+            const __m128i low =
+                _mm_add_epi16(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero));
+            const __m128i high =
+                _mm_add_epi16(_mm_unpackhi_epi8(top, zero), _mm_unpackhi_epi8(bottom, zero));
+            // Each pair of pixels side by side summed into the low half.
+            const __m128i pairs = _mm_unpacklo_epi64(_mm_add_epi16(low, _mm_srli_si128(low, 8)),
+                                                     _mm_add_epi16(high, _mm_srli_si128(high, 8)));
+            halves[h] = _mm_srli_epi16(_mm_add_epi16(pairs, two), 2);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + static_cast<std::ptrdiff_t>(x) * 4),
+                         _mm_and_si128(_mm_packus_epi16(halves[0], halves[1]), mask));
+    }
+#endif
+    for (; x < outWidth; ++x)
+        for (int c = 0; c < 4; ++c) {
+            const std::ptrdiff_t i = static_cast<std::ptrdiff_t>(x) * 8 + c;
+            out[x * 4 + c] =
+                c == 3 ? 0 : static_cast<std::uint8_t>((a[i] + a[i + 4] + b[i] + b[i + 4] + 2) / 4);
+        }
 }
 
 double sampleAt(const Image& image, double x, double y, int shift) {
@@ -192,10 +335,9 @@ double sampleAt(const Image& image, double x, double y, int shift) {
 } // namespace
 
 Plane::Plane(const Image& image) : m_width(image.width()), m_height(image.height()) {
-    // Slack after the last row: the differences read whole 16-byte blocks.
-    m_bytes.resize(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 4 + 16);
+    m_owned.resize(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 4);
     for (int y = 0; y < m_height; ++y) {
-        std::uint8_t* out = m_bytes.data() + static_cast<std::size_t>(y) * m_width * 4;
+        std::uint8_t* out = m_owned.data() + static_cast<std::size_t>(y) * m_width * 4;
         for (int x = 0; x < m_width; ++x, out += 4) {
             const Pixel p = image.pixel(x, y);
             out[0] = static_cast<std::uint8_t>(p & 0xFFu);
@@ -204,7 +346,18 @@ Plane::Plane(const Image& image) : m_width(image.width()), m_height(image.height
             out[3] = 0;
         }
     }
-    sumUp();
+    m_pixels = m_owned.data();
+}
+
+Plane Plane::viewOf(const Image& image) {
+    Plane view;
+    if (image.isPalette() || image.empty())
+        return view;
+    view.m_width = image.width();
+    view.m_height = image.height();
+    // A Pixel is 0x00RRGGBB: in memory blue, green, red, then the unused byte.
+    view.m_pixels = reinterpret_cast<const std::uint8_t*>(image.pixels());
+    return view;
 }
 
 void Plane::sumUp() {
@@ -213,10 +366,10 @@ void Plane::sumUp() {
         sums.assign(stride * static_cast<std::size_t>(m_height + 1), 0);
     for (int c = 0; c < 3; ++c)
         for (int y = 0; y < m_height; ++y) {
-            std::int32_t rowSum = 0;
+            std::uint32_t rowSum = 0;
             const std::uint8_t* in = row(y);
-            const std::int32_t* above = sumRow(c, y);
-            std::int32_t* out = m_sums[static_cast<std::size_t>(c)].data() + (y + 1) * stride;
+            const std::uint32_t* above = sumRow(c, y);
+            std::uint32_t* out = m_sums[static_cast<std::size_t>(c)].data() + (y + 1) * stride;
             for (int x = 0; x < m_width; ++x) {
                 rowSum += in[x * 4 + c];
                 out[x + 1] = above[x + 1] + rowSum;
@@ -227,9 +380,10 @@ void Plane::sumUp() {
 std::array<std::int32_t, 3> Plane::sums(int x, int y, int w, int h) const {
     std::array<std::int32_t, 3> out{};
     for (int c = 0; c < 3; ++c) {
-        const std::int32_t* top = sumRow(c, y);
-        const std::int32_t* bottom = sumRow(c, y + h);
-        out[static_cast<std::size_t>(c)] = bottom[x + w] - bottom[x] - top[x + w] + top[x];
+        const std::uint32_t* top = sumRow(c, y);
+        const std::uint32_t* bottom = sumRow(c, y + h);
+        out[static_cast<std::size_t>(c)] =
+            static_cast<std::int32_t>(bottom[x + w] - bottom[x] - top[x + w] + top[x]);
     }
     return out;
 }
@@ -238,27 +392,23 @@ Plane Plane::halved() const {
     Plane half;
     half.m_width = m_width / 2;
     half.m_height = m_height / 2;
-    half.m_bytes.resize(static_cast<std::size_t>(half.m_width) * half.m_height * 4 + 16);
-    for (int y = 0; y < half.m_height; ++y) {
-        const std::uint8_t* a = row(2 * y);
-        const std::uint8_t* b = row(2 * y + 1);
-        std::uint8_t* out = half.m_bytes.data() + static_cast<std::size_t>(y) * half.m_width * 4;
-        for (int i = 0; i < half.m_width * 4; ++i) {
-            const int x = (i / 4) * 8 + i % 4;
-            out[i] = static_cast<std::uint8_t>((a[x] + a[x + 4] + b[x] + b[x + 4] + 2) / 4);
-        }
-    }
-    half.sumUp();
+    half.m_owned.resize(static_cast<std::size_t>(half.m_width) * half.m_height * 4);
+    for (int y = 0; y < half.m_height; ++y)
+        halveRows(row(2 * y), row(2 * y + 1),
+                  half.m_owned.data() + static_cast<std::size_t>(y) * half.m_width * 4,
+                  half.m_width);
+    half.m_pixels = half.m_owned.data();
     return half;
 }
 
 Pyramid::Pyramid(const Image& picture) {
-    levels.emplace_back(picture);
+    levels.push_back(Plane::viewOf(picture));
     for (int level = 0; level < MostHalvings; ++level) {
         const Plane& last = levels.back();
-        if (last.width() < 2 * SmallestHalvedSide || last.height() < 2 * SmallestHalvedSide)
+        if (last.width() < 2 * SmallestLevelSide || last.height() < 2 * SmallestLevelSide)
             break;
         levels.push_back(last.halved());
+        levels.back().sumUp();
     }
 }
 
@@ -271,75 +421,89 @@ std::vector<Match> closestPlaces(const Plane& picture, const Plane& tmpl, const 
     std::vector<Match> kept;
     if (w == 0 || h == 0 || area.left > area.right || area.top > area.bottom)
         return kept;
-    const Pattern pattern(tmpl);
-    const QuarterBound quarters(tmpl);
-    const auto tmplSums = tmpl.sums(0, 0, w, h);
-    // The bound of every place first, so that the most promising place sets the first limit and
-    // the scan skips everything that cannot beat it. The buffer stays for the next search.
-    const int columns = area.right - area.left + 1, rows = area.bottom - area.top + 1;
-    thread_local std::vector<std::uint32_t> bounds;
-    bounds.resize(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
-    for (int y = 0; y < rows; ++y)
-        rowBounds(picture, {area.left, area.top + y}, columns, {w, h}, tmplSums,
-                  bounds.data() + static_cast<std::size_t>(y) * columns);
-    const std::size_t lowest =
-        static_cast<std::size_t>(std::min_element(bounds.begin(), bounds.end()) - bounds.begin());
-    const Point seed{area.left + static_cast<int>(lowest % columns),
-                     area.top + static_cast<int>(lowest / columns)};
-    if (bounds[lowest] < limit) {
-        const std::uint64_t difference = placeDifference(picture, pattern, seed, limit);
-        if (difference < limit)
-            keepBest(kept, {seed, difference}, keep);
+    kept.reserve(static_cast<std::size_t>(keep) + 1);
+    std::uint64_t now = limit;
+#if defined(__SSE2__)
+    // Narrow templates (every coarse search) read whole blocks, except where a block would run
+    // past the picture's last byte.
+    std::optional<NarrowPattern> narrow;
+    if (w <= NarrowPattern::MostWidth)
+        narrow.emplace(tmpl);
+    const std::size_t stride = static_cast<std::size_t>(picture.width()) * 4;
+    const auto difference = [&](int x, int y) {
+        if (narrow && (y + h < picture.height() ||
+                       static_cast<std::size_t>(x) * 4 + narrow->readBytes() <= stride))
+            return narrow->difference(picture.row(y) + static_cast<std::ptrdiff_t>(x) * 4, stride,
+                                      now);
+        return placeDifference(picture, tmpl, {x, y}, now);
+    };
+#else
+    const auto difference = [&](int x, int y) {
+        return placeDifference(picture, tmpl, {x, y}, now);
+    };
+#endif
+    const auto tryPlace = [&](int x, int y) {
+        const std::uint64_t sum = difference(x, y);
+        if (sum >= now)
+            return;
+        keepBest(kept, {{x, y}, sum}, keep);
+        if (static_cast<int>(kept.size()) == keep)
+            now = kept.back().difference;
+    };
+    if (!picture.hasSums()) {
+        for (int y = area.top; y <= area.bottom; ++y)
+            for (int x = area.left; x <= area.right; ++x)
+                tryPlace(x, y);
+        return kept;
     }
-    const std::uint32_t* bound = bounds.data();
-    for (int y = area.top; y <= area.bottom; ++y)
-        for (int x = area.left; x <= area.right; ++x, ++bound) {
-            const std::uint64_t now =
-                static_cast<int>(kept.size()) < keep ? limit : kept.back().difference;
-            if (*bound >= now || quarters(picture, {x, y}) >= now)
-                continue;
-            const std::uint64_t difference = placeDifference(picture, pattern, {x, y}, now);
-            if (difference < now)
-                keepBest(kept, {{x, y}, difference}, keep);
-        }
+    // A place whose mean colours alone differ by more than the best kept is not read.
+    const auto tmplSums = channelSums(tmpl);
+    const int columns = area.right - area.left + 1;
+    std::vector<std::uint32_t> bounds(static_cast<std::size_t>(columns));
+    for (int y = area.top; y <= area.bottom; ++y) {
+        rowBounds(picture, {area.left, y}, columns, {w, h}, tmplSums, bounds.data());
+        for (int i = 0; i < columns; ++i)
+            if (bounds[static_cast<std::size_t>(i)] < now)
+                tryPlace(area.left + i, y);
+    }
     return kept;
 }
 
-Match closestMatch(const Pyramid& picture, const Image& tmpl, std::uint64_t limit) {
+Match closestMatch(const Pyramid& picture, const Image& tmpl, const SearchPlan& plan,
+                   std::uint64_t limit) {
     const Plane& full = picture.levels.front();
     if (tmpl.empty() || tmpl.width() > full.width() || tmpl.height() > full.height())
         return {};
-    const int level = halvingsFor(tmpl, picture);
-    Plane small(tmpl);
-    for (int i = 0; i < level; ++i)
-        small = small.halved();
-    const Plane& searched = picture.levels[static_cast<std::size_t>(level)];
-    const Rect everywhere{0, 0, searched.width(), searched.height()};
-    if (level == 0) {
-        const auto best = closestPlaces(full, small, everywhere, 1, limit);
-        return best.empty() ? Match{} : best.front();
+    const int coarsest = coarseLevelFor(tmpl, picture, plan);
+    std::vector<Plane> shrunk;
+    shrunk.emplace_back(tmpl);
+    for (int level = 1; level <= coarsest; ++level)
+        shrunk.push_back(shrunk.back().halved());
+    const Plane& searched = picture.levels[static_cast<std::size_t>(coarsest)];
+    std::vector<Match> kept =
+        closestPlaces(searched, shrunk.back(), {0, 0, searched.width(), searched.height()},
+                      coarsest == 0 ? 1 : plan.coarseKeep, limitAtLevel(limit, coarsest, plan));
+    // Each place kept is read again one level finer in the 5 x 5 places around the pixel it stands
+    // for; at the picture itself only the best is kept.
+    for (int level = coarsest - 1; level >= 0; --level) {
+        const int keep = level == 0 ? 1 : plan.fineKeep;
+        const std::uint64_t levelLimit = limitAtLevel(limit, level, plan);
+        std::vector<Match> finer;
+        for (const Match& coarse : kept) {
+            const Rect around{coarse.topLeft.x * 2 - 2, coarse.topLeft.y * 2 - 2,
+                              coarse.topLeft.x * 2 + 2, coarse.topLeft.y * 2 + 2};
+            const std::uint64_t now =
+                static_cast<int>(finer.size()) == keep ? finer.back().difference : levelLimit;
+            for (const Match& fine :
+                 closestPlaces(picture.levels[static_cast<std::size_t>(level)],
+                               shrunk[static_cast<std::size_t>(level)], around, keep, now))
+                keepBest(finer, fine, keep);
+        }
+        kept = std::move(finer);
     }
-    // Averaging both pictures over blocks of 2^level x 2^level pixels divides the number of
-    // differences by 4^level and mostly brings them closer, so the limit shrinks with them; a
-    // place off the blocks' grid is blurred differently, and a fine pattern (an awning's stripes)
-    // differs far more once blurred off the grid: four times the shrunk limit keeps such places.
-    const Plane whole(tmpl);
-    const int factor = 1 << level;
-    const std::uint64_t coarseLimit =
-        limit == UINT64_MAX ? limit : 4 * limit / static_cast<std::uint64_t>(factor * factor) + 1;
-    Match best;
-    best.difference = limit;
-    for (const Match& coarse :
-         closestPlaces(searched, small, everywhere, CoarseKeep, coarseLimit)) {
-        const Rect around{coarse.topLeft.x * factor - factor, coarse.topLeft.y * factor - factor,
-                          coarse.topLeft.x * factor + factor, coarse.topLeft.y * factor + factor};
-        for (const Match& fine : closestPlaces(full, whole, around, 1, best.difference))
-            if (fine.difference < best.difference)
-                best = fine;
-    }
-    if (best.difference == limit)
+    if (kept.empty())
         return {};
-    return best;
+    return kept.front();
 }
 
 Image resampled(const Image& image, int width, int height) {

@@ -33,25 +33,10 @@ constexpr double NearShare = 0.1;
 // does not make every error look large.
 constexpr double LeastContrast = 6.0;
 
-struct AnchorEntry {
-    int bitmapId;
-    int tolerance;
-    int screen;
-};
+using AnchorEntry = DiagnosisAnchor;
 
-std::vector<AnchorEntry> anchorOrder() {
-    std::vector<AnchorEntry> order;
-    order.reserve(Screen8AnchorIds.size() + ScreenAnchors.size());
-    for (int id : Screen8AnchorIds)
-        order.push_back({id, Screen8Tolerance, 8});
-    for (const ScreenAnchor& a : ScreenAnchors)
-        order.push_back({a.bitmapId, a.tolerance, a.screen});
-    return order;
-}
-
-Image anchorImage(int id) {
-    const Image* bitmap = ResourceStore::bitmap(id);
-    return bitmap == nullptr ? Image() : bitmap->toTrueColour();
+bool stopped(const std::atomic<bool>* cancelled) {
+    return cancelled != nullptr && cancelled->load(std::memory_order_relaxed);
 }
 
 int channel(Pixel p, int c) {
@@ -78,23 +63,22 @@ void measure(const Image& picture, const Image& tmpl, AnchorCandidate& a,
 }
 
 AnchorCandidate candidateFor(const Image& picture, const closest::Pyramid& pyramid,
-                             const AnchorEntry& entry) {
+                             const AnchorEntry& entry, std::uint64_t& closestDifference) {
     AnchorCandidate a;
     a.bitmapId = entry.bitmapId;
     a.screen = entry.screen;
     a.tolerance = entry.tolerance;
-    const Image tmpl = anchorImage(entry.bitmapId);
+    const Image& tmpl = entry.picture;
     if (tmpl.empty() || tmpl.width() > picture.width() || tmpl.height() > picture.height())
         return a;
     Point centre;
-    bool matched = false;
-    {
-        const ScopedMatchTolerance tolerance(entry.tolerance);
-        matched = MatchTemplate(picture, tmpl, centre);
-    }
+    const bool matched = MatchTemplate(picture, tmpl, entry.tolerance, centre);
     Point topLeft = {centre.x - tmpl.width() / 2, centre.y - tmpl.height() / 2};
-    if (!matched)
-        topLeft = closest::closestMatch(pyramid, tmpl).topLeft;
+    if (!matched) {
+        const closest::Match m = closest::closestMatch(pyramid, tmpl, closest::CarefulSearch);
+        topLeft = m.topLeft;
+        closestDifference = m.difference;
+    }
     a.box = {topLeft.x, topLeft.y, topLeft.x + tmpl.width(), topLeft.y + tmpl.height()};
     measure(picture, tmpl, a);
     a.found = matched;
@@ -141,8 +125,8 @@ double contrast(const Image& tmpl) {
 // A closest place whose differences are one shift per channel: with the shift taken off, every
 // pixel is within the tolerance. The shift is each channel's median difference, which channels
 // clipped at 0 or 255 in part of the anchor do not pull off.
-bool colourShifted(const Image& picture, AnchorCandidate a, std::array<int, 3>& shift) {
-    const Image tmpl = anchorImage(a.bitmapId);
+bool colourShifted(const Image& picture, AnchorCandidate a, const Image& tmpl,
+                   std::array<int, 3>& shift) {
     if (a.box.width() <= 0 || tmpl.empty())
         return false;
     std::array<std::vector<int>, 3> differences;
@@ -227,7 +211,7 @@ bool visiblePartMatches(const Image& picture, const Image& tmpl, const Rect& sho
 bool cutMatch(const Image& picture, const std::vector<AnchorEntry>& order) {
     const Rect shown = shownPart(picture);
     for (const AnchorEntry& entry : order) {
-        const Image tmpl = anchorImage(entry.bitmapId);
+        const Image& tmpl = entry.picture;
         if (tmpl.empty())
             continue;
         const int w = tmpl.width(), h = tmpl.height();
@@ -248,8 +232,7 @@ bool cutMatch(const Image& picture, const std::vector<AnchorEntry>& order) {
 }
 
 // The anchor resampled to a size in percent.
-Image anchorAt(int id, int percent) {
-    Image original = anchorImage(id);
+Image anchorAt(const Image& original, int percent) {
     if (original.empty() || percent == 100)
         return original;
     const auto side = [percent](int length) {
@@ -261,16 +244,18 @@ Image anchorAt(int id, int percent) {
 // The closest any anchor comes at one size, relative to its contrast, when closer than `best`:
 // `best` is lowered to it. Places that cannot beat `best` are not read.
 bool closerAtScale(const closest::Pyramid& pyramid, const std::vector<AnchorEntry>& order,
-                   int percent, double& best) {
+                   int percent, double& best, const std::atomic<bool>* cancelled) {
     bool closer = false;
     for (const AnchorEntry& entry : order) {
-        const Image tmpl = anchorAt(entry.bitmapId, percent);
+        if (stopped(cancelled))
+            return closer;
+        const Image tmpl = anchorAt(entry.picture, percent);
         if (tmpl.empty())
             continue;
         const double scale = contrast(tmpl);
         const std::uint64_t limit =
             best >= 1e9 ? UINT64_MAX : static_cast<std::uint64_t>(std::ceil(best * scale));
-        const closest::Match m = closest::closestMatch(pyramid, tmpl, limit);
+        const closest::Match m = closest::closestMatch(pyramid, tmpl, closest::QuickSearch, limit);
         if (m.difference != UINT64_MAX && double(m.difference) / scale < best) {
             best = double(m.difference) / scale;
             closer = true;
@@ -279,14 +264,23 @@ bool closerAtScale(const closest::Pyramid& pyramid, const std::vector<AnchorEntr
     return closer;
 }
 
-ScaleEstimate estimateScale(const closest::Pyramid& pyramid) {
-    const std::vector<AnchorEntry> order = anchorOrder();
+// `fullSize`: the closest each anchor comes at its own size relative to its contrast, when known
+// (else it is searched for).
+ScaleEstimate estimateScale(const closest::Pyramid& pyramid, const std::vector<AnchorEntry>& order,
+                            const std::vector<double>& fullSize,
+                            const std::atomic<bool>* cancelled) {
     ScaleEstimate estimate;
     double best = 1e9;
-    closerAtScale(pyramid, order, 100, best);
+    if (fullSize.size() == order.size())
+        for (double error : fullSize)
+            best = std::min(best, error);
+    else
+        closerAtScale(pyramid, order, 100, best, cancelled);
     estimate.errorAtFullSize = best;
+    // Only a size that comes closer than this is ever named, so nothing farther is looked at.
+    best = std::min(best, std::min(MostScaleError, ScaleGain * estimate.errorAtFullSize));
     for (int percent : DiagnosisScales) {
-        if (closerAtScale(pyramid, order, percent, best))
+        if (closerAtScale(pyramid, order, percent, best, cancelled))
             estimate.percent = percent;
     }
     estimate.relativeError = best;
@@ -318,21 +312,23 @@ const AnchorCandidate* nearest(const std::vector<AnchorCandidate>& anchors, int 
     return best;
 }
 
-void explainNotFound(const Image& picture, const closest::Pyramid& pyramid, Diagnosis& d) {
-    for (const AnchorCandidate& a : d.anchors)
-        if (colourShifted(picture, a, d.shift)) {
+void explainNotFound(const Image& picture, const closest::Pyramid& pyramid,
+                     const std::vector<AnchorEntry>& order, const std::vector<double>& fullSize,
+                     Diagnosis& d, const std::atomic<bool>* cancelled) {
+    for (std::size_t i = 0; i < d.anchors.size(); ++i)
+        if (colourShifted(picture, d.anchors[i], order[i].picture, d.shift)) {
             d.cause = NotFoundCause::Colour;
             d.verdict = shiftSentence(d.shift);
             d.headline = "Game colours shifted?";
             return;
         }
-    if (cutMatch(picture, anchorOrder())) {
+    if (cutMatch(picture, order)) {
         d.cause = NotFoundCause::Cut;
         d.verdict = "part of the game is outside the window or off the screen";
         d.headline = "Game cut off at an edge";
         return;
     }
-    const ScaleEstimate scale = estimateScale(pyramid);
+    const ScaleEstimate scale = estimateScale(pyramid, order, fullSize, cancelled);
     if (scale.percent != 100 && scale.relativeError < ScaleGain * scale.errorAtFullSize &&
         scale.relativeError < MostScaleError) {
         d.cause = NotFoundCause::Scale;
@@ -363,9 +359,31 @@ std::string at(const Rect& box) {
 
 } // namespace
 
-Diagnosis DiagnoseGamePicture(const Image& input) {
+std::vector<DiagnosisAnchor> CurrentDiagnosisAnchors() {
+    std::vector<DiagnosisAnchor> order;
+    order.reserve(Screen8AnchorIds.size() + ScreenAnchors.size());
+    const auto add = [&order](int id, int tolerance, int screen) {
+        const Image* bitmap = ResourceStore::bitmap(id);
+        order.push_back(
+            {id, tolerance, screen, bitmap == nullptr ? Image() : bitmap->toTrueColour()});
+    };
+    for (int id : Screen8AnchorIds)
+        add(id, Screen8Tolerance, 8);
+    for (const ScreenAnchor& a : ScreenAnchors)
+        add(a.bitmapId, a.tolerance, a.screen);
+    return order;
+}
+
+Diagnosis DiagnoseGamePicture(const Image& picture) {
+    return DiagnoseGamePicture(picture, CurrentDiagnosisAnchors());
+}
+
+Diagnosis DiagnoseGamePicture(const Image& input, const std::vector<DiagnosisAnchor>& order,
+                              const std::atomic<bool>* cancelled) {
     Diagnosis d;
-    const Image picture = input.toTrueColour();
+    // A true-colour picture is read where it lies; only a palette picture is converted.
+    const Image converted = input.isPalette() ? input.toTrueColour() : Image();
+    const Image& picture = input.isPalette() ? converted : input;
     if (picture.empty()) {
         d.cause = NotFoundCause::NotThere;
         d.verdict = "the game is not in this window";
@@ -373,8 +391,17 @@ Diagnosis DiagnoseGamePicture(const Image& input) {
         return d;
     }
     const closest::Pyramid pyramid(picture);
-    for (const AnchorEntry& entry : anchorOrder())
-        d.anchors.push_back(candidateFor(picture, pyramid, entry));
+    // How close each anchor comes at its own size, relative to its contrast: the scale search
+    // starts from the best of these.
+    std::vector<double> fullSize;
+    for (const AnchorEntry& entry : order) {
+        if (stopped(cancelled))
+            return d;
+        std::uint64_t difference = UINT64_MAX;
+        d.anchors.push_back(candidateFor(picture, pyramid, entry, difference));
+        fullSize.push_back(difference == UINT64_MAX ? 1e9
+                                                    : double(difference) / contrast(entry.picture));
+    }
     d.screen = screenFound(d.anchors);
     if (d.screen != 0) {
         for (const AnchorCandidate& a : d.anchors)
@@ -385,7 +412,15 @@ Diagnosis DiagnoseGamePicture(const Image& input) {
             }
         return d;
     }
-    explainNotFound(picture, pyramid, d);
+    // A screen-8 anchor that matched but failed the checks was not searched for its closest place.
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (d.anchors[i].checksFailed) {
+            const closest::Match m =
+                closest::closestMatch(pyramid, order[i].picture, closest::CarefulSearch);
+            if (m.difference != UINT64_MAX)
+                fullSize[i] = double(m.difference) / contrast(order[i].picture);
+        }
+    explainNotFound(picture, pyramid, order, fullSize, d, cancelled);
     return d;
 }
 
@@ -393,7 +428,7 @@ ScaleEstimate EstimatePageScale(const Image& picture) {
     const Image truePicture = picture.toTrueColour();
     if (truePicture.empty())
         return {};
-    return estimateScale(closest::Pyramid(truePicture));
+    return estimateScale(closest::Pyramid(truePicture), CurrentDiagnosisAnchors(), {}, nullptr);
 }
 
 std::string AnchorLine(const AnchorCandidate& a) {

@@ -9,6 +9,7 @@
 #include "platform/Image.h"
 
 #include <array>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -55,13 +56,31 @@ struct Diagnosis {
 // The sizes the anchors are tried at when none is found at its own, in percent.
 inline constexpr std::array<int, 9> DiagnosisScales = {50, 67, 80, 90, 110, 125, 150, 175, 200};
 
+// One anchor as the diagnosis looks for it: its own copy of the bitmap, so that a diagnosis on
+// another thread never reads the resource store, which a template pack may change meanwhile.
+struct DiagnosisAnchor {
+    int bitmapId = 0;
+    int tolerance = 0;
+    int screen = 0;
+    // True colour; empty when the bitmap is missing.
+    Image picture;
+};
+// Every anchor in the order the location tries them, as the resource store holds them now.
+std::vector<DiagnosisAnchor> CurrentDiagnosisAnchors();
+
 // Looks at the whole picture (a window grab or a screenshot) as the location would over a whole
-// search cycle, and says what it sees. Takes well under a second on a 1280 x 1024 picture.
+// search cycle, and says what it sees. Reads nothing but its arguments, so it may run on any
+// thread; when `cancelled` is given and becomes true it stops early with an incomplete answer.
+// Takes a few tens of milliseconds on a 1280 x 1024 picture.
+Diagnosis DiagnoseGamePicture(const Image& picture, const std::vector<DiagnosisAnchor>& anchors,
+                              const std::atomic<bool>* cancelled = nullptr);
+// The same with the current anchors.
 Diagnosis DiagnoseGamePicture(const Image& picture);
 
 // The scale search alone: the size in percent (100 or one of DiagnosisScales) at which the
 // anchors come closest to a place in the picture, and how close, relative to the anchor's own
-// contrast (0 is a perfect match). For the benchmark and the diagnosis.
+// contrast (0 is a perfect match); 100 when no other size comes close enough to be named. For the
+// benchmark and the diagnosis.
 struct ScaleEstimate {
     int percent = 100;
     double relativeError = 0;

@@ -1,5 +1,6 @@
 #include "play/Engine.h"
 
+#include "play/DetachedThread.h"
 #include "play/EngineTestHooks.h"
 #include "play/MouseInput.h"
 
@@ -11,8 +12,6 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 namespace spw {
@@ -261,12 +260,7 @@ ActionList Engine::nextMove(const std::string& actions) {
 // --- seams for tests --------------------------------------------------------------------------
 
 bool startDetachedWorker(std::function<void()> body) {
-    try {
-        std::thread(std::move(body)).detach();
-        return true;
-    } catch (const std::system_error&) {
-        return false;
-    }
+    return startDetachedThread(std::move(body));
 }
 
 void setWorkerLauncher(WorkerLauncher launcher) {

@@ -30,9 +30,13 @@ bool fitsProbeTable(const Image& tmpl) {
 } // namespace
 
 bool MatchTemplate(const Image& image, const Image& tmpl, Point& centre) {
+    return MatchTemplate(image, tmpl, matchTolerance(), centre);
+}
+
+bool MatchTemplate(const Image& image, const Image& tmpl, int tolerance, Point& centre) {
     if (!fitsProbeTable(tmpl))
-        return reference::MatchTemplate(image, tmpl, matchTolerance(), centre);
-    return scan::match(fastestKernels(), image, tmpl, matchTolerance(), 0, centre);
+        return reference::MatchTemplate(image, tmpl, tolerance, centre);
+    return scan::match(fastestKernels(), image, tmpl, tolerance, 0, centre);
 }
 
 bool MatchTemplatePartial(const Image& image, const Image& tmpl, int missPercent, Point& centre) {

@@ -10,6 +10,8 @@ namespace spw {
 // channel within matchTolerance(); with a palette picture involved, exactly equal. The centre
 // (x + w / 2, y + h / 2) goes into `centre`, which is left alone when nothing is found.
 bool MatchTemplate(const Image& image, const Image& tmpl, Point& centre);
+// The same with the tolerance given, for searches that must not read or set the shared one.
+bool MatchTemplate(const Image& image, const Image& tmpl, int tolerance, Point& centre);
 
 // The same, allowing up to missPercent / 100 * w * h differing pixels (computed in single
 // precision, truncated). Palette pictures must match exactly.

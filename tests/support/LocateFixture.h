@@ -3,6 +3,7 @@
 // A simulated desktop with one browser window and anchor bitmaps of the real sizes, registered
 // under the anchor ids, for the location tests.
 
+#include "game/DiagnosisWorker.h"
 #include "game/GameScreen.h"
 #include "locate/AnchorSearch.h"
 #include "locate/WindowDiscovery.h"
@@ -55,6 +56,12 @@ protected:
 
     void SetUp() override {
         setDesktop(&sim);
+        // The diagnosis runs at once, on this thread, so that its note follows the call that
+        // started it (tests/game/DiagnosisHandOffTest.cpp holds a real worker).
+        setDiagnosisLauncher([](const std::function<void()>& body) {
+            body();
+            return true;
+        });
         freshStart();
         for (const auto& [id, size] : anchorSizes())
             ResourceStore::registerBitmap(id, bitmap(id));
@@ -63,6 +70,7 @@ protected:
     void TearDown() override {
         screen.reset();
         forgetLocation();
+        setDiagnosisLauncher({});
         ResourceStore::clearRegistered();
         setDesktop(nullptr);
     }
