@@ -69,6 +69,8 @@ AnchorCandidate candidateFor(const Image& picture, const closest::Pyramid& pyram
     a.screen = entry.screen;
     a.tolerance = entry.tolerance;
     const Image& tmpl = entry.picture;
+    a.bitmapWidth = tmpl.width();
+    a.bitmapHeight = tmpl.height();
     if (tmpl.empty() || tmpl.width() > picture.width() || tmpl.height() > picture.height())
         return a;
     Point centre;
@@ -433,11 +435,10 @@ ScaleEstimate EstimatePageScale(const Image& picture) {
 
 std::string AnchorLine(const AnchorCandidate& a) {
     if (a.box.width() <= 0) {
-        const Image tmpl = anchorImage(a.bitmapId);
-        if (tmpl.empty())
+        if (a.bitmapWidth <= 0)
             return "anchor " + std::to_string(a.bitmapId) + ": no such bitmap";
-        return "anchor " + std::to_string(a.bitmapId) + " (" + std::to_string(tmpl.width()) +
-               " x " + std::to_string(tmpl.height()) +
+        return "anchor " + std::to_string(a.bitmapId) + " (" + std::to_string(a.bitmapWidth) +
+               " x " + std::to_string(a.bitmapHeight) +
                "): larger than the picture, so it cannot be in it";
     }
     char line[200];
@@ -463,7 +464,7 @@ std::string ScreenVerdict(const Diagnosis& d, int screen) {
     const AnchorCandidate* near = nearest(d.anchors, screen);
     if (near == nullptr) {
         for (const AnchorCandidate& a : d.anchors)
-            if (a.screen == screen && !anchorImage(a.bitmapId).empty())
+            if (a.screen == screen && a.bitmapWidth > 0)
                 return name + "the picture is smaller than its anchor";
         return name + "no anchor to look for";
     }

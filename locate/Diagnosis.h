@@ -20,7 +20,11 @@ struct AnchorCandidate {
     int bitmapId = 0;
     int screen = 0;
     int tolerance = 0;
-    // Where the anchor's top-left pixel lies and its size; empty when the bitmap is missing.
+    // The anchor bitmap's size, 0 x 0 when it is missing.
+    int bitmapWidth = 0;
+    int bitmapHeight = 0;
+    // Where the anchor's top-left pixel lies and its size; empty when the bitmap is missing or
+    // larger than the picture.
     Rect box;
     // The largest per-channel difference there, and the anchor pixels with a channel over the
     // tolerance, of `pixels`.
