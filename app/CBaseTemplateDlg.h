@@ -206,6 +206,9 @@ private:
     // Since when the game has not been located (the tick of the first monitoring tick that did
     // not locate it).
     std::optional<std::uint32_t> m_notLocatedSince;
+    // Automatic play was stopped because the game's window went, and the game has not been seen
+    // since.
+    bool m_autoPlayStoppedByLoss = false;
     // The outer size the high-resolution rule asks for, until the window's frame is known.
     std::optional<QSize> m_outerSize;
 };

@@ -226,17 +226,43 @@ void GameScreen::updateNote(bool located) {
     LocationState& s = g_location;
     s.note.clear();
     s.noteDetail.clear();
+    Desktop& d = desktop();
+    // Another window than the one the game was last seen in is searched, such as a second browser
+    // window in front: that window is named, also when it is the one partly off the screen.
+    const bool otherWindow = !located && s.lastSeenWindow != 0 &&
+                             m_gameWindow != s.lastSeenWindow && d.isWindow(s.lastSeenWindow);
     // A game cut by the screen's edge, or a window that is while nothing was found in it yet. The
     // window's rectangle is the one this location read.
-    const bool cut = s.gameAreaKnown ? !GameAreaOnScreen(s.previousWindowRect, s.gameArea)
-                                     : !located && s.missedCalls >= UnlockedSearchPhases &&
-                                           !windowOnScreen(m_gameWindow);
+    const bool cut = s.gameAreaKnown
+                         ? !GameAreaOnScreen(s.previousWindowRect, s.gameArea)
+                         : !located && !otherWindow && s.missedCalls >= UnlockedSearchPhases &&
+                               !windowOnScreen(m_gameWindow);
     if (cut) {
         s.note = "Move the game's window fully onto the screen";
         return;
     }
+    // The game runs past the window's own edges (its buttons out of reach) and no fit is coming:
+    // the portal's home icon, which the fit goes by, is not in view, or the fit was made.
+    // (A page never starts left of or above its window: the right and bottom edges are what count.)
+    if (s.gameAreaKnown &&
+        (s.gameArea.right > s.previousWindowRect.width() ||
+         s.gameArea.bottom > s.previousWindowRect.height()) &&
+        (!s.homeIconSeen || s.fitted || !IsFittableBrowser(m_gameWindow))) {
+        s.note = GameTooLargeNote;
+        return;
+    }
     // What the grab itself says beats what the window's title and the time suggest.
     if (!located && s.diagnosedWindow == m_gameWindow && !s.diagnosisNote.empty()) {
+        // A page drawn at another size in a browser whose zoom is still to be reset: the reset
+        // (Ctrl+0) waits for the window to be in front, so the user is asked to bring it there.
+        if (s.diagnosisCause == NotFoundCause::Scale && s.zoomResetPending &&
+            d.foregroundWindow() != m_gameWindow && IsZoomResettableBrowser(m_gameWindow)) {
+            s.note = ZoomResetNote;
+            s.noteDetail = s.diagnosisDetail +
+                           " Spinwright sets the browser zoom back to 100 % once its window is in "
+                           "front: click the browser window.";
+            return;
+        }
         s.note = s.diagnosisNote;
         s.noteDetail = s.diagnosisDetail;
         return;
@@ -321,6 +347,7 @@ void GameScreen::diagnoseWhenDue() {
                          DiagnosisIntervalMs, DiagnosisLongestIntervalMs);
     s.diagnosisNote.clear();
     s.diagnosisDetail.clear();
+    s.diagnosisCause = d.cause;
     if (d.screen != 0 || d.headline.empty())
         return;
     const std::string title = shortTitle(CandidateTitle(m_gameWindow));

@@ -4,7 +4,9 @@
 #include "tests/support/LocateFixture.h"
 
 #include "locate/BrowserUpkeep.h"
+#include "tools/common/PngFile.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -98,11 +100,35 @@ TEST_F(FitTest, BrowserWithTheBottomCutIsFittedOncePerAdoption) {
     EXPECT_EQ(sim.windowRect(game), (Rect{100, 100, 956, 791}));
     EXPECT_EQ(resizes(), (std::vector<Size>{{856, 691}}));
 
-    // The user makes it smaller again: it stays so while the window is held.
+    EXPECT_EQ(locationNote(), "");
+
+    // The user makes it smaller again: it stays so while the window is held, and the status line
+    // asks for a larger window.
     sim.setWindowRect(game, {100, 100, 956, 750});
     locateTimes(20);
     EXPECT_EQ(resizes().size(), 1u);
     EXPECT_EQ(sim.windowRect(game), (Rect{100, 100, 956, 750}));
+    EXPECT_TRUE(screen->IsLocated());
+    EXPECT_EQ(locationNote(), GameTooLargeNote);
+}
+
+TEST_F(FitTest, WindowTooSmallForTheGameWithoutTheHomeIconAsksForALargerOne) {
+    // 700 x 560: the door is in view, the home icon and the lower buttons are not, so no fit
+    // comes; the game is located but cannot be played.
+    sim.destroyWindow(browser);
+    const WindowId game = addGame({100, 100, 800, 660}, 91);
+    freshStart();
+    ASSERT_NE(locateWithin(6), 0);
+    locateTimes(4);
+    EXPECT_TRUE(resizes().empty());
+    EXPECT_EQ(locationNote(), GameTooLargeNote);
+
+    // The user enlarges it: the note goes.
+    sim.destroyWindow(game);
+    addGame({100, 100, 960, 800}, 91);
+    freshStart();
+    ASSERT_NE(locateWithin(6), 0);
+    EXPECT_EQ(locationNote(), "");
 }
 
 TEST_F(FitTest, GrowsOnlyWhereTheGameIsCut) {
@@ -197,6 +223,61 @@ TEST_F(NotesTest, SecondWindowInFrontIsNamedUntilTheGameComesToTheFront) {
     EXPECT_FALSE(screen->Locate());
     EXPECT_EQ(screen->window(), other);
     EXPECT_EQ(locationNote(), "Searching in about:blank - Chromium");
+}
+
+TEST_F(NotesTest, ASecondWindowPartlyOffTheScreenIsNamedNotAskedToMove) {
+    putAt(220, {250, 200});
+    ASSERT_NE(locateWithin(6), 0);
+    SimDesktop::WindowDescription blank;
+    blank.title = "about:blank - Chromium";
+    blank.className = "Chromium";
+    blank.rect = {-300, 100, 500, 800};
+    blank.picture = blankPage(800, 700);
+    const WindowId other = sim.addWindow(blank);
+    for (int call = 1; call <= 8; ++call) {
+        EXPECT_FALSE(screen->Locate());
+        ASSERT_EQ(screen->window(), other);
+        EXPECT_NE(locationNote(), MoveNote) << call;
+        EXPECT_NE(locationNote().find("about:blank - Chromium"), std::string::npos) << call;
+    }
+    // Once the game's window is gone, the one searched is the only candidate left: its place off
+    // the screen is what to mend.
+    sim.destroyWindow(browser);
+    locateWithin(6);
+    EXPECT_EQ(locationNote(), MoveNote);
+}
+
+// A page zoomed to 125 % before the program started: the zoom reset waits for the browser to be
+// in front, and the status line asks the user to click it.
+TEST_F(NotesTest, AZoomedPageWaitingForTheBrowserInFrontAsksForAClick) {
+    ResourceStore::clearRegistered(); // the game's own pictures, for a real page
+    std::string error;
+    Image page = readPngFile(std::string(SPW_FIXTURES) + "/scaled/screen7-scale125.png", error);
+    ASSERT_FALSE(page.empty()) << error;
+    sim.setWindowRect(browser, {100, 100, 100 + page.width(), 100 + page.height()});
+    sim.setPicture(browser, page);
+    sim.setTitle(browser, "Demo Slots - Chromium");
+    const WindowId terminal = sim.addWindow({"xterm", "XTerm", {0, 0, 90, 90}, {}});
+    sim.setForeground(terminal);
+    freshStart();
+    for (int call = 1; call <= 6; ++call) {
+        EXPECT_FALSE(screen->Locate());
+        sim.advance(500);
+    }
+    EXPECT_EQ(locationNote(), ZoomResetNote);
+    EXPECT_NE(locationNoteDetail().find("click the browser window"), std::string::npos)
+        << locationNoteDetail();
+
+    // The user clicks the browser: the zoom is reset (Ctrl+0) and the note goes back to what the
+    // picture shows.
+    sim.setForeground(browser);
+    screen->Locate();
+    EXPECT_FALSE(zoomResetPending());
+    EXPECT_TRUE(std::any_of(sim.inputLog().begin(), sim.inputLog().end(), [](const Event& e) {
+        return e.kind == Event::Kind::Key && e.key == Key::Control && e.down;
+    }));
+    screen->Locate();
+    EXPECT_EQ(locationNote(), "Page drawn at 125 %?");
 }
 
 TEST_F(NotesTest, LongTitlesAreCutAtAWord) {
