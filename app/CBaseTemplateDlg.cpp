@@ -13,6 +13,7 @@
 #include "settings/Settings.h"
 #include "skin/QtImage.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QEventLoop>
@@ -33,6 +34,8 @@ constexpr int MainDialogTemplate = 102;
 constexpr int SkinBitmap = 156;
 constexpr int WindowIcon = 128;
 constexpr int TrayIconId = 1;
+// More dialogs than are ever open one above the other.
+constexpr int MaxNestedDialogs = 16;
 
 constexpr QSize ButtonSize(99, 34);
 constexpr QPoint ShowHintPosition(11, 236);
@@ -196,6 +199,20 @@ void CBaseTemplateDlg::endOnRequest() {
         return;
     if (m_autoPlayOn)
         toggleAutoPlay();
+    // A modal dialog (the options, the About box, a warning, a file chooser) runs an event loop of
+    // its own inside the window's, which would hold the end until the user closed it: each is
+    // closed as Cancel would, the innermost first. The loops then return one after the other.
+    for (int open = 0; open < MaxNestedDialogs; ++open) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == this)
+            break;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            break; // it would not close; the window's end does not wait for it either
+    }
     close();
 }
 

@@ -72,8 +72,8 @@ public:
     // tray menu's Exit, endOnRequest); answers the dialog's result. Hiding the window in the tray
     // does not end it.
     int DoModal();
-    // Ends the window the way its close box does, with automatic play stopped first (a request
-    // from outside, such as a termination signal).
+    // Ends the window the way its close box does, with automatic play stopped first and any open
+    // modal dialog closed as Cancel would (a request from outside, such as a termination signal).
     void endOnRequest();
     // Whether the window has ended.
     bool ended() const { return m_ended; }

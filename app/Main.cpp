@@ -159,6 +159,9 @@ int main(int argc, char** argv) {
     });
     spw::setWindowClassSetter(spw::setX11WindowClass);
 
+    // A window destroyed by another client ends the program, which would otherwise run on
+    // without one.
+    spw::X11DestroyWatch destroyWatch(spw::CBaseTemplateApp::windowDestroyed);
     spw::CBaseTemplateApp application;
     application.InitInstance(terminationSignals.installed() ? &terminationSignals : nullptr,
                              bitmapsFolder);

@@ -389,12 +389,17 @@ void CProgramOptions::onOK() {
     if (!saveSettings(valuesFromControls(), config)) {
         // The warning belongs to this dialog, so that it shows above it (the main window may
         // stay on top of everything else).
+        // The reason is the one the file layer gave (a file too large, a link to nowhere, a
+        // folder that cannot be written ...).
+        const QString reason = config.lastError().empty()
+                                   ? QStringLiteral("Check that the folder exists and can be "
+                                                    "written.")
+                                   : QString::fromStdString(config.lastError());
         QMessageBox warning(QMessageBox::Warning, QStringLiteral("Program options"),
-                            QStringLiteral("Spinwright could not save the options to\n%1\n\n"
-                                           "Check that the folder exists and can be written, then "
-                                           "press OK again, or press Cancel to leave them as they "
-                                           "were.")
-                                .arg(QString::fromStdString(config.path())),
+                            QStringLiteral("Spinwright could not save the options to\n%1\n\n%2"
+                                           "\n\nMend that, then press OK again, or press Cancel "
+                                           "to leave them as they were.")
+                                .arg(QString::fromStdString(config.path()), reason),
                             QMessageBox::Ok, this);
         warning.exec();
         return;

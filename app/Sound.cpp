@@ -6,6 +6,7 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+#include <cstdio>
 #include <memory>
 
 namespace spw {
@@ -47,8 +48,14 @@ SoundPlayer::~SoundPlayer() {
 }
 
 void SoundPlayer::play(const std::string& path) {
-    if (!isPlayableSoundFile(path))
+    std::string error;
+    if (!checkReadableFile(path, SoundFileBudget, error)) {
+        // Said once for each file on the terminal: the user asked for a sound and hears none.
+        if (m_refused != path)
+            std::fprintf(stderr, "spinwright: the sound is not played: %s\n", error.c_str());
+        m_refused = path;
         return;
+    }
     // One sound at a time, kept until the next one replaces it or the player goes: the effect
     // must outlive the call for the sound to go on playing.
     m_playing->effect.reset();

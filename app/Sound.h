@@ -6,9 +6,10 @@
 
 namespace spw {
 
-// Starts playing a wave file and returns at once. A missing, unplayable or oversized file (a
-// start-up sound is seconds of audio, and a larger file would be held in memory for nothing) plays
-// nothing and is not reported: the start-up sound is a nicety. Plays only while a SoundPlayer
+// Starts playing a wave file and returns at once. A missing or oversized file (a start-up sound
+// is seconds of audio, and a larger file would be held in memory for nothing), a device or a FIFO
+// plays nothing, and the reason is said once on stderr; the start-up sound is a nicety, so no
+// window tells it. Plays only while a SoundPlayer
 // exists (or a replacement is set).
 void playSoundFile(const std::string& path);
 
@@ -35,6 +36,8 @@ public:
 private:
     struct Playing;
     std::unique_ptr<Playing> m_playing;
+    // The file last refused, so that its reason is said once.
+    std::string m_refused;
 };
 
 } // namespace spw

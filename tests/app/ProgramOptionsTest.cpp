@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace spw::test {
 namespace {
 
@@ -213,28 +215,46 @@ TEST_F(ProgramOptionsTest, ListValuesTheListsCannotShowAreKept) {
     EXPECT_EQ(CConfig(path()).getInt("AUTO-PLAY", "PlayTime:", -1), 2);
 }
 
-TEST_F(ProgramOptionsTest, AFileThatCannotBeWrittenIsReportedAndTheDialogStaysOpen) {
-    // A settings "folder" that is a plain file can never hold the settings file.
+TEST_F(ProgramOptionsTest, AFileThatCannotBeWrittenIsReportedWithItsReasonAndTheDialogStaysOpen) {
+    // A settings "folder" that is a plain file can never hold the settings file; a file over the
+    // settings' size limit is left alone; a link to nowhere is not followed.
     ScratchFolder::write(folder.file("blocker"), "x");
+    ScratchFolder::write(folder.file("large.ini"), std::string(SettingsFileBudget + 1, ';'));
+    std::filesystem::create_symlink(folder.file("nowhere/Corvell.ini"),
+                                    folder.file("dangling.ini"));
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {folder.file("blocker") + "/Corvell.ini", "cannot make the folder"},
+        {folder.file("large.ini"), "larger than"},
+        {folder.file("dangling.ini"),
+         "a link to " + folder.file("nowhere/Corvell.ini") + ", which does not exist"},
+    };
     loadSettings(CConfig(path()));
-    CProgramOptions dialog(nullptr, folder.file("blocker") + "/Corvell.ini");
-    dialog.show();
-    dialog.findChild<QCheckBox*>("alwaysHint")->setChecked(false);
-    // The warning is the dialog's own, shown above it.
-    QString warning;
-    QWidget* owner = nullptr;
-    QTimer::singleShot(0, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            warning = box->text();
-            owner = box->parentWidget();
-            box->accept();
-        }
-    });
-    dialog.onOK();
-    EXPECT_TRUE(warning.contains("could not save")) << warning.toStdString();
-    EXPECT_EQ(owner, &dialog);
-    EXPECT_FALSE(dialog.findChild<QCheckBox*>("alwaysHint")
-                     ->isChecked()); // the user's choice is still there
+    for (const Case& c : cases) {
+        CProgramOptions dialog(nullptr, c.path);
+        dialog.show();
+        dialog.findChild<QCheckBox*>("alwaysHint")->setChecked(false);
+        // The warning is the dialog's own, shown above it.
+        QString warning;
+        QWidget* owner = nullptr;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                warning = box->text();
+                owner = box->parentWidget();
+                box->accept();
+            }
+        });
+        dialog.onOK();
+        EXPECT_TRUE(warning.contains("could not save")) << warning.toStdString();
+        EXPECT_TRUE(warning.contains(QString::fromStdString(c.reason))) << warning.toStdString();
+        EXPECT_FALSE(warning.contains("Check that the folder exists")) << warning.toStdString();
+        EXPECT_EQ(owner, &dialog);
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>("alwaysHint")
+                         ->isChecked()); // the user's choice is still there
+    }
 }
 
 } // namespace
