@@ -3,9 +3,15 @@
 // The addresses and texts that belong to a build of Spinwright rather than to its code: the edition
 // it serves, where its links lead and what its About box says. Change them here and nowhere else.
 
+// The build gives the one version number (the project's, in CMake) to every program and test.
+#ifndef SPW_VERSION
+#error "SPW_VERSION comes from the build (CMake's project version)"
+#endif
+
 namespace spw::build {
 
-inline constexpr const char* ProgramName = "Spinwright 1.1";
+// The name and version as the window's caption and the About box show them.
+inline constexpr const char* ProgramName = "Spinwright " SPW_VERSION;
 // Follows the program's name in the window's caption and in the About box. The demo build serves
 // no portal edition, and the narrow window's caption has no room to spare.
 inline constexpr const char* EditionLabel = "";

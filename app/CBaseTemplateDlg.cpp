@@ -141,6 +141,9 @@ void CBaseTemplateDlg::OnInitDialog() {
     m_autoPlay.reset();
     setSlotText(2, QStringLiteral("Spins: 0"), true);
     setSlotText(4, QStringLiteral("Coins: 0"), true);
+    // "Coins:" reads like the game's balance; it is the net of what the program saw won and lost.
+    setSlotToolTip(4, QStringLiteral("The coins won or lost since Spinwright started (the net, not "
+                                     "the game's balance)"));
 
     // Discovery skips this window, so the program never takes itself for the game.
     setMainWindowHandle(nativeWindowId());
