@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace spw::test {
@@ -61,6 +63,32 @@ TEST_F(ProgramOptionsTest, TheSpeedCaptionFollowsTheSlider) {
     dialog->findChild<QSlider*>("speedSlider")->setValue(3);
     EXPECT_EQ(dialog->findChild<QGroupBox*>("speedGroup")->title().toStdString(),
               "Play Speed        3  ");
+}
+
+// Every caption shows whole: a text control is as large as its text needs, and a check box stays
+// inside its group's frame ("Minimize to tray" has the template's lowest place).
+TEST_F(ProgramOptionsTest, NoCaptionIsCut) {
+    auto dialog = openDialog();
+    std::vector<QRect> groups;
+    for (const QGroupBox* group : dialog->findChildren<QGroupBox*>())
+        if (group->isVisible())
+            groups.push_back(group->geometry());
+    int checked = 0;
+    for (QWidget* control : dialog->findChildren<QWidget*>()) {
+        if (!control->isVisible() ||
+            !(qobject_cast<QCheckBox*>(control) || qobject_cast<QLabel*>(control)))
+            continue;
+        ++checked;
+        const QString name = control->property("text").toString();
+        EXPECT_GE(control->height(), control->sizeHint().height()) << name.toStdString();
+        EXPECT_GE(control->width(), control->sizeHint().width()) << name.toStdString();
+        if (qobject_cast<QCheckBox*>(control)) {
+            EXPECT_TRUE(std::any_of(groups.begin(), groups.end(), [&](const QRect& g) {
+                return g.contains(control->geometry());
+            })) << name.toStdString();
+        }
+    }
+    EXPECT_GE(checked, 10);
 }
 
 TEST_F(ProgramOptionsTest, PlayAgainAndPlayTimeEnableEachOther) {
