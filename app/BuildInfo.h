@@ -22,7 +22,7 @@ inline constexpr const char* gamePageAddress = "https://demo-slots.example/play"
 inline constexpr const char* makerSiteAddress = "https://www.spinwright.example/";
 inline constexpr const char* contactPageAddress = "https://www.spinwright.example/support";
 inline constexpr const char* featureRequestAddress = "https://www.spinwright.example/ideas";
-// Opened by "Instructions" when no README came with the program.
+// Opened by "Instructions" when the user's guide did not come with the program.
 inline constexpr const char* instructionsAddress = "https://www.spinwright.example/help";
 
 inline constexpr const char* websiteLinkText = "www.spinwright.example";

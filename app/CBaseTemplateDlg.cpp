@@ -309,7 +309,7 @@ void CBaseTemplateDlg::playStartupSound() {
     const Settings& values = settings();
     if (!values.playSoundOnStart || values.soundFile.empty())
         return;
-    playSoundFile(resolveAgainstFolder(executableFolder(), values.soundFile));
+    playSoundFile(soundFilePath(executableFolder(), values.soundFile));
 }
 
 // --- collapse and expand

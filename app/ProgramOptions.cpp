@@ -330,7 +330,7 @@ void CProgramOptions::onPlaySound() {
     const std::string file = m_soundFile->text().toStdString();
     if (file.empty())
         return;
-    playSoundFile(resolveAgainstFolder(executableFolder(), file));
+    playSoundFile(soundFilePath(executableFolder(), file));
 }
 
 void CProgramOptions::onBrowse() {

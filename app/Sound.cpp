@@ -1,6 +1,7 @@
 #include "app/Sound.h"
 
 #include "platform/Files.h"
+#include "settings/Settings.h"
 
 #include <QFileInfo>
 #include <QSoundEffect>
@@ -25,6 +26,18 @@ SoundPlayer*& currentPlayer() {
 }
 
 } // namespace
+
+std::string soundFilePath(const std::string& programFolder, const std::string& soundFile) {
+    const std::string beside = resolveAgainstFolder(programFolder, soundFile);
+    if (soundFile.empty() || soundFile.front() == '/' || programFolder.empty() ||
+        QFileInfo::exists(QString::fromStdString(beside)))
+        return beside;
+    const std::string installed =
+        resolveAgainstFolder(programFolder + "/../share/spinwright", soundFile);
+    return QFileInfo::exists(QString::fromStdString(installed))
+               ? QFileInfo(QString::fromStdString(installed)).absoluteFilePath().toStdString()
+               : beside;
+}
 
 bool isPlayableSoundFile(const std::string& path) {
     std::string error;

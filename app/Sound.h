@@ -13,6 +13,11 @@ namespace spw {
 // exists (or a replacement is set).
 void playSoundFile(const std::string& path);
 
+// Where a sound file the settings name is: a relative name is resolved against the program's
+// folder, and, when no such file is there, against <prefix>/share/spinwright beside an installed
+// program's <prefix>/bin, where the default sound is installed. An absolute name stays.
+std::string soundFilePath(const std::string& programFolder, const std::string& soundFile);
+
 // Replaces what playSoundFile does (tests record the paths); an empty function puts the
 // Qt Multimedia player back.
 void setSoundPlayer(std::function<void(const std::string& path)> player);

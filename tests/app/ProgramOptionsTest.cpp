@@ -138,6 +138,21 @@ TEST_F(ProgramOptionsTest, ThePlayButtonResolvesTheFileAgainstTheProgramsFolder)
               (std::vector<std::string>{executableFolder() + "/Corvell.wav", "/tmp/x/chime.wav"}));
 }
 
+// The default sound is installed in <prefix>/share/spinwright, not beside <prefix>/bin/spinwright;
+// a sound beside the program comes first, an absolute name stays.
+TEST_F(ProgramOptionsTest, ARelativeSoundIsFoundBesideTheProgramOrInstalledWithIt) {
+    namespace fs = std::filesystem;
+    const std::string bin = folder.file("usr/bin"), share = folder.file("usr/share/spinwright");
+    fs::create_directories(bin);
+    fs::create_directories(share);
+    EXPECT_EQ(soundFilePath(bin, "Corvell.wav"), bin + "/Corvell.wav"); // neither: as named
+    ScratchFolder::write(share + "/Corvell.wav", "RIFF");
+    EXPECT_EQ(soundFilePath(bin, "Corvell.wav"), share + "/Corvell.wav");
+    EXPECT_EQ(soundFilePath(bin, "/tmp/x/chime.wav"), "/tmp/x/chime.wav");
+    ScratchFolder::write(bin + "/Corvell.wav", "RIFF");
+    EXPECT_EQ(soundFilePath(bin, "Corvell.wav"), bin + "/Corvell.wav");
+}
+
 TEST_F(ProgramOptionsTest, BrowseTakesTheChosenPathAndACancelKeepsTheText) {
     auto dialog = openDialog();
     dialog->findChild<QLineEdit*>("soundFileField")->setText("Corvell.wav");

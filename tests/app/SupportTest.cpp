@@ -77,7 +77,8 @@ TEST_F(SupportTest, MenuItemsOpenTheirPages) {
     opened.clear();
     menuItem("Instructions")->trigger();
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_TRUE(opened[0].endsWith("README.md") || opened[0] == build::instructionsAddress);
+    // The test program's folder has no guide beside it: the web page.
+    EXPECT_TRUE(opened[0].endsWith("docs/guide.html") || opened[0] == build::instructionsAddress);
 }
 
 // With the desktop's own opener: a desktop where no browser starts is told so, with the address;
@@ -133,20 +134,21 @@ TEST_F(SupportTest, WebsiteAndRoomsSayWhenTheBrowserDoesNotStart) {
     }
 }
 
-TEST_F(SupportTest, InstructionsAreTheReadmeBesideTheProgramOrInItsDocumentationFolder) {
+TEST_F(SupportTest, InstructionsAreTheGuideBesideTheProgramOrInItsDocumentationFolder) {
     // A program installed in <prefix>/bin.
     const std::string bin = folder.file("usr/bin");
-    const std::string docs = folder.file("usr/share/doc/spinwright");
-    std::filesystem::create_directories(bin);
+    const std::string docs = folder.file("usr/share/doc/spinwright/docs");
+    std::filesystem::create_directories(bin + "/docs");
     std::filesystem::create_directories(docs);
-    // Folders above the program's are not the program's: their README is someone else's.
-    ScratchFolder::write(folder.file("usr/README.md"), "not ours");
-    ScratchFolder::write(folder.file("README.md"), "not ours");
+    // Folders above the program's are not the program's: their guide is someone else's, and the
+    // developers' README is not the user's guide.
+    ScratchFolder::write(folder.file("usr/docs/guide.html"), "not ours");
+    ScratchFolder::write(bin + "/README.md", "for developers");
     EXPECT_EQ(instructionsFile(bin), "");
-    ScratchFolder::write(docs + "/README.md", "installed");
-    EXPECT_EQ(instructionsFile(bin), std::filesystem::canonical(docs + "/README.md").string());
-    ScratchFolder::write(bin + "/README.md", "beside");
-    EXPECT_EQ(instructionsFile(bin), std::filesystem::canonical(bin).string() + "/README.md");
+    ScratchFolder::write(docs + "/guide.html", "installed");
+    EXPECT_EQ(instructionsFile(bin), std::filesystem::canonical(docs + "/guide.html").string());
+    ScratchFolder::write(bin + "/docs/guide.html", "beside");
+    EXPECT_EQ(instructionsFile(bin), std::filesystem::canonical(bin).string() + "/docs/guide.html");
 }
 
 TEST_F(SupportTest, TheAboutBoxOpensItsLinksAndNothingBetweenThem) {
