@@ -18,6 +18,11 @@ namespace {
 
 LocationState g_location;
 
+// The game page's outer band holds no button: a window that cuts this many pixels or fewer off its
+// right or bottom edge still lets the game be played (it hides the portal's home icon, though, so
+// no fit follows).
+constexpr int GameCutTolerance = 24;
+
 // Each laid-out spot's rectangle relative to the origin. Spot 16 is set by its detector; the
 // others have no detector and are never used.
 struct SpotOffset {
@@ -239,14 +244,20 @@ void GameScreen::updateNote(bool located) {
                                !windowOnScreen(m_gameWindow);
     if (cut) {
         s.note = "Move the game's window fully onto the screen";
+        // Nothing was found in it yet: it may not be the game's window at all, so it is named.
+        if (!s.gameAreaKnown)
+            s.noteDetail = "Spinwright searches " + shortTitle(CandidateTitle(m_gameWindow)) +
+                           ", which lies partly off the screen. If the game is in another "
+                           "window, bring that one to the front.";
         return;
     }
-    // The game runs past the window's own edges (its buttons out of reach) and no fit is coming:
-    // the portal's home icon, which the fit goes by, is not in view, or the fit was made.
-    // (A page never starts left of or above its window: the right and bottom edges are what count.)
+    // The game runs past the window's own edges, far enough to reach its buttons, and no fit is
+    // coming: the portal's home icon, which the fit goes by, is not in view, or the fit was made.
+    // (A page never starts left of or above its window: the right and bottom edges are what
+    // count.)
     if (s.gameAreaKnown &&
-        (s.gameArea.right > s.previousWindowRect.width() ||
-         s.gameArea.bottom > s.previousWindowRect.height()) &&
+        (s.gameArea.right - s.previousWindowRect.width() > GameCutTolerance ||
+         s.gameArea.bottom - s.previousWindowRect.height() > GameCutTolerance) &&
         (!s.homeIconSeen || s.fitted || !IsFittableBrowser(m_gameWindow))) {
         s.note = GameTooLargeNote;
         return;

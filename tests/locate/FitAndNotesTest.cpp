@@ -113,22 +113,31 @@ TEST_F(FitTest, BrowserWithTheBottomCutIsFittedOncePerAdoption) {
 }
 
 TEST_F(FitTest, WindowTooSmallForTheGameWithoutTheHomeIconAsksForALargerOne) {
-    // 700 x 560: the door is in view, the home icon and the lower buttons are not, so no fit
-    // comes; the game is located but cannot be played.
+    // The door's game area on the page is {4, 91, 852, 691} in these windows. Without the home
+    // icon in view no fit comes: a window that cuts the game's buttons off is asked to be larger;
+    // one that cuts only the page's outer band plays as it is.
+    struct Case {
+        const char* name;
+        Size window;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"700 x 560: the lower buttons outside", {700, 560}, true},
+        {"too short only", {900, 640}, true},
+        {"the outer band cut", {836, 676}, false},
+        {"large enough", {860, 700}, false},
+    };
     sim.destroyWindow(browser);
-    const WindowId game = addGame({100, 100, 800, 660}, 91);
-    freshStart();
-    ASSERT_NE(locateWithin(6), 0);
-    locateTimes(4);
-    EXPECT_TRUE(resizes().empty());
-    EXPECT_EQ(locationNote(), GameTooLargeNote);
-
-    // The user enlarges it: the note goes.
-    sim.destroyWindow(game);
-    addGame({100, 100, 960, 800}, 91);
-    freshStart();
-    ASSERT_NE(locateWithin(6), 0);
-    EXPECT_EQ(locationNote(), "");
+    for (const Case& c : cases) {
+        const WindowId game =
+            addGame({100, 100, 100 + c.window.width, 100 + c.window.height}, 91, false);
+        freshStart();
+        ASSERT_NE(locateWithin(6), 0) << c.name;
+        locateTimes(4);
+        EXPECT_TRUE(resizes().empty()) << c.name;
+        EXPECT_EQ(locationNote(), c.asked ? GameTooLargeNote : "") << c.name;
+        sim.destroyWindow(game);
+    }
 }
 
 TEST_F(FitTest, GrowsOnlyWhereTheGameIsCut) {
@@ -241,10 +250,13 @@ TEST_F(NotesTest, ASecondWindowPartlyOffTheScreenIsNamedNotAskedToMove) {
         EXPECT_NE(locationNote().find("about:blank - Chromium"), std::string::npos) << call;
     }
     // Once the game's window is gone, the one searched is the only candidate left: its place off
-    // the screen is what to mend.
+    // the screen is what to mend, and the tool tip names it, as it may not hold the game.
     sim.destroyWindow(browser);
     locateWithin(6);
     EXPECT_EQ(locationNote(), MoveNote);
+    EXPECT_NE(locationNoteDetail().find("Spinwright searches about:blank - Chromium"),
+              std::string::npos)
+        << locationNoteDetail();
 }
 
 // A page zoomed to 125 % before the program started: the zoom reset waits for the browser to be
