@@ -238,10 +238,14 @@ void GameScreen::updateNote(bool located) {
                              m_gameWindow != s.lastSeenWindow && d.isWindow(s.lastSeenWindow);
     // A game cut by the screen's edge, or a window that is while nothing was found in it yet. The
     // window's rectangle is the one this location read.
-    const bool cut = s.gameAreaKnown
-                         ? !GameAreaOnScreen(s.previousWindowRect, s.gameArea)
-                         : !located && !otherWindow && s.missedCalls >= UnlockedSearchPhases &&
-                               !windowOnScreen(m_gameWindow);
+    // For a window where the game was never seen that is only a guess, given up when the grab
+    // shows nothing of the game: no portal home icon, and nothing near any anchor.
+    const bool nothingOfTheGame = s.diagnosedWindow == m_gameWindow &&
+                                  s.diagnosisCause == NotFoundCause::NotThere && !s.homeIconSeen;
+    const bool cut = s.gameAreaKnown ? !GameAreaOnScreen(s.previousWindowRect, s.gameArea)
+                                     : !located && !otherWindow && !nothingOfTheGame &&
+                                           s.missedCalls >= UnlockedSearchPhases &&
+                                           !windowOnScreen(m_gameWindow);
     if (cut) {
         s.note = "Move the game's window fully onto the screen";
         // Nothing was found in it yet: it may not be the game's window at all, so it is named.

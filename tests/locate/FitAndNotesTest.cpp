@@ -191,7 +191,8 @@ TEST_F(FitTest, GameOffTheScreenThatCannotBeFittedIsNoted) {
 }
 
 TEST_F(FitTest, WindowOffTheScreenWithNothingFoundInItIsNoted) {
-    // The door's anchor lies in the part off the screen: nothing is ever found.
+    // The door's anchor lies in the part off the screen: nothing is ever found, but the portal's
+    // home icon shows that the game is there. The tool tip names the window searched.
     sim.destroyWindow(browser);
     addGame({-600, 100, 256, 791}, 91);
     freshStart();
@@ -199,6 +200,9 @@ TEST_F(FitTest, WindowOffTheScreenWithNothingFoundInItIsNoted) {
     EXPECT_EQ(locationNote(), "");
     locateTimes(1);
     EXPECT_EQ(locationNote(), MoveNote);
+    EXPECT_NE(locationNoteDetail().find("Spinwright searches Demo Slots - Chromium"),
+              std::string::npos)
+        << locationNoteDetail();
 }
 
 class NotesTest : public test::LocateTest {};
@@ -249,14 +253,13 @@ TEST_F(NotesTest, ASecondWindowPartlyOffTheScreenIsNamedNotAskedToMove) {
         EXPECT_NE(locationNote(), MoveNote) << call;
         EXPECT_NE(locationNote().find("about:blank - Chromium"), std::string::npos) << call;
     }
-    // Once the game's window is gone, the one searched is the only candidate left: its place off
-    // the screen is what to mend, and the tool tip names it, as it may not hold the game.
+    // Searched from the start (the game's window never seen, here gone), it is named too:
+    // nothing of the game shows in it, so its place off the screen is not taken for the reason.
     sim.destroyWindow(browser);
-    locateWithin(6);
-    EXPECT_EQ(locationNote(), MoveNote);
-    EXPECT_NE(locationNoteDetail().find("Spinwright searches about:blank - Chromium"),
-              std::string::npos)
-        << locationNoteDetail();
+    freshStart();
+    locateWithin(8);
+    ASSERT_EQ(screen->window(), other);
+    EXPECT_EQ(locationNote(), "No game found in about:blank - Chromium");
 }
 
 // A page zoomed to 125 % before the program started: the zoom reset waits for the browser to be
