@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -267,18 +268,42 @@ std::string rankFilePath() {
     return joinPath(settingsFolder(), RankFileName);
 }
 
-bool makeSettingsFolder(const std::string& folder) {
+bool makeSettingsFolder(const std::string& folder, std::string* reason) {
     std::error_code error;
     if (fs::is_directory(folder, error))
         return true;
     const fs::path path = fs::path(folder).lexically_normal();
     const fs::path parent =
         path.has_filename() ? path.parent_path() : path.parent_path().parent_path();
-    if (!parent.empty())
-        fs::create_directories(parent, error);
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+    // The folder and the configuration folder it lies in (~/.config, $XDG_CONFIG_HOME) are made;
+    // nothing above them is. A home folder that is not there stays not there: making one would
+    // hide the real fault (a wrong HOME) behind files in a place nobody looks.
+    if (!parent.empty() && !fs::is_directory(parent, error)) {
+        const fs::path above = parent.parent_path();
+        if (!above.empty() && !fs::is_directory(above, error)) {
+            if (reason)
+                *reason = folder + ": cannot make the folder, since " + above.string() +
+                          " does not exist (it is not made)";
+            return false;
+        }
+        if (::mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST) {
+            if (reason)
+                *reason =
+                    parent.string() + ": cannot make the folder (" + std::strerror(errno) + ")";
+            return false;
+        }
+    }
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        if (reason)
+            *reason = path.string() + ": cannot make the folder (" + std::strerror(errno) + ")";
         return false;
-    return fs::is_directory(folder, error);
+    }
+    if (!fs::is_directory(folder, error)) {
+        if (reason)
+            *reason = folder + ": is not a folder";
+        return false;
+    }
+    return true;
 }
 
 std::string resolveAgainstFolder(std::string_view folder, std::string_view path) {

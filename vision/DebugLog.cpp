@@ -93,22 +93,24 @@ std::string debugLogPath() {
 
 void WriteDebugLog(const char* format, ...) {
     const std::string path = debugLogPath();
-    if (!g_debugLog.started) {
-        g_debugLog.started = true;
-        std::remove(path.c_str());
-    }
     std::vector<char> line(MaxLineLength + 1);
     va_list args;
     va_start(args, format);
     std::vsnprintf(line.data(), line.size(), format, args);
     va_end(args);
+    std::string text = line.data();
+    text += '\n';
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 
-    std::FILE* file = std::fopen(path.c_str(), "a");
-    if (!file)
+    // The first line of a run replaces the log of the one before; later lines are appended. Both
+    // go through the file layer, so a FIFO or a device of that name is refused, never waited on.
+    // A line that cannot be written is lost, as the program's log has always lost it.
+    std::string error;
+    if (!g_debugLog.started) {
+        g_debugLog.started = writeFileAtomically(path, bytes, error);
         return;
-    std::fputs(line.data(), file);
-    std::fputc('\n', file);
-    std::fclose(file);
+    }
+    appendToFile(path, bytes, error);
 }
 
 } // namespace spw
