@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Desktop.h"
+
 #include <string>
 
 namespace spw {
@@ -14,6 +16,10 @@ public:
     // false: nothing runs after the window.
     bool InitInstance(TerminationSignals* termination = nullptr,
                       const std::string& bitmapsFolder = {});
+    // Told that a native window of the program was destroyed: when it is the running main
+    // window's own (another client destroyed it), the program ends as closing the window does,
+    // since nothing of it could be seen or used any more.
+    static void windowDestroyed(WindowId window);
 };
 
 } // namespace spw

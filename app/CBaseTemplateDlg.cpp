@@ -13,6 +13,7 @@
 #include "settings/Settings.h"
 #include "skin/QtImage.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QEventLoop>
@@ -36,6 +37,8 @@ constexpr int MainDialogTemplate = 102;
 constexpr int SkinBitmap = 156;
 constexpr int WindowIcon = 128;
 constexpr int TrayIconId = 1;
+// More dialogs than are ever open one above the other.
+constexpr int MaxNestedDialogs = 16;
 
 constexpr QSize ButtonSize(99, 34);
 constexpr QPoint ShowHintPosition(11, 236);
@@ -141,6 +144,9 @@ void CBaseTemplateDlg::OnInitDialog() {
     m_autoPlay.reset();
     setSlotText(2, QStringLiteral("Spins: 0"), true);
     setSlotText(4, QStringLiteral("Coins: 0"), true);
+    // "Coins:" reads like the game's balance; it is the net of what the program saw won and lost.
+    setSlotToolTip(4, QStringLiteral("The coins won or lost since Spinwright started (the net, not "
+                                     "the game's balance)"));
 
     // Discovery skips this window, so the program never takes itself for the game.
     setMainWindowHandle(nativeWindowId());
@@ -202,6 +208,20 @@ void CBaseTemplateDlg::endOnRequest() {
         return;
     if (m_autoPlayOn)
         toggleAutoPlay();
+    // A modal dialog (the options, the About box, a warning, a file chooser) runs an event loop of
+    // its own inside the window's, which would hold the end until the user closed it: each is
+    // closed as Cancel would, the innermost first. The loops then return one after the other.
+    for (int open = 0; open < MaxNestedDialogs; ++open) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == this)
+            break;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            break; // it would not close; the window's end does not wait for it either
+    }
     close();
 }
 
@@ -295,7 +315,7 @@ void CBaseTemplateDlg::playStartupSound() {
     const Settings& values = settings();
     if (!values.playSoundOnStart || values.soundFile.empty())
         return;
-    playSoundFile(resolveAgainstFolder(executableFolder(), values.soundFile));
+    playSoundFile(soundFilePath(executableFolder(), values.soundFile));
 }
 
 // --- collapse and expand

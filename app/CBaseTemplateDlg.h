@@ -88,8 +88,8 @@ public:
     // tray menu's Exit, endOnRequest); answers the dialog's result. Hiding the window in the tray
     // does not end it.
     int DoModal();
-    // Ends the window the way its close box does, with automatic play stopped first (a request
-    // from outside, such as a termination signal).
+    // Ends the window the way its close box does, with automatic play stopped first and any open
+    // modal dialog closed as Cancel would (a request from outside, such as a termination signal).
     void endOnRequest();
     // Whether the window has ended.
     bool ended() const { return m_ended; }
@@ -223,6 +223,9 @@ private:
     // Since when the game has not been located (the tick of the first monitoring tick that did
     // not locate it).
     std::optional<std::uint32_t> m_notLocatedSince;
+    // Automatic play was stopped because the game's window went, and the game has not been seen
+    // since.
+    bool m_autoPlayStoppedByLoss = false;
     // The outer size the high-resolution rule asks for, until the window's frame is known.
     std::optional<QSize> m_outerSize;
 };

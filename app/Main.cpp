@@ -6,7 +6,9 @@
 #include "app/SupportLibrary.h"
 #include "app/TerminationSignals.h"
 #include "app/X11WindowClass.h"
+#include "platform/Files.h"
 #include "platform/x11/X11Desktop.h"
+#include "settings/Settings.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -35,8 +37,23 @@ const char* const HelpText =
     "  -h, --help     show this help and exit\n"
     "  -v, --version  show the version and exit\n"
     "\n"
-    "Settings and rank.bmp live beside the program when its folder is writable, otherwise in\n"
-    "$XDG_CONFIG_HOME/spinwright/ (default ~/.config/spinwright/).\n";
+    "Files:\n"
+    "  The settings file Corvell.ini and the rank picture rank.bmp are kept in one folder. An\n"
+    "  installed copy uses $XDG_CONFIG_HOME/spinwright/ (default ~/.config/spinwright/) for\n"
+    "  every user, root included; a copy unpacked into a folder of its own that it may write\n"
+    "  keeps them beside itself. This copy's folder:\n";
+
+// The rest of the help: where this copy's files are, and where to read more.
+std::string helpText() {
+    std::string text = HelpText;
+    const std::string folder = spw::settingsFolder();
+    text += "    " + (folder.empty() ? std::string("(none: no home folder)") : folder) + "\n";
+    const std::string guide = spw::instructionsFile(spw::executableFolder());
+    text += "\nThe user's guide (Help > Instructions): " +
+            (guide.empty() ? std::string("not installed with this copy") : guide) +
+            "\nMore in man spinwright.\n";
+    return text;
+}
 
 // What the command line asks for.
 struct CommandLine {
@@ -114,7 +131,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "spinwright: %s\n", line.reason.c_str());
         return 2;
     case CommandLine::Action::Help:
-        std::fputs(HelpText, stdout);
+        std::fputs(helpText().c_str(), stdout);
         return 0;
     case CommandLine::Action::Version:
         std::puts("spinwright " SPW_VERSION);
@@ -159,6 +176,9 @@ int main(int argc, char** argv) {
     });
     spw::setWindowClassSetter(spw::setX11WindowClass);
 
+    // A window destroyed by another client ends the program, which would otherwise run on
+    // without one.
+    spw::X11DestroyWatch destroyWatch(spw::CBaseTemplateApp::windowDestroyed);
     spw::CBaseTemplateApp application;
     application.InitInstance(terminationSignals.installed() ? &terminationSignals : nullptr,
                              bitmapsFolder);

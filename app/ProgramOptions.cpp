@@ -79,13 +79,19 @@ QString systemSoundFileDialog(QWidget* parent) {
     return dialog.selectedFiles().front();
 }
 
-// A control at its place in dialog units. Text controls grow to the right when the font needs
-// more room than the place gives, so that no caption is cut.
+// A control at its place in dialog units. Text controls grow to the right, and about their
+// middle line in height, when the font needs more room than the place gives, so that no caption
+// is cut (the template's 8-unit check boxes are lower than a check box with its mark).
 template <class Control> Control* place(Control* control, int x, int y, int width, int height) {
     QRect rect = dialogUnitsRect(x, y, width, height);
     if (qobject_cast<QCheckBox*>(control) || qobject_cast<QLabel*>(control) ||
-        qobject_cast<QRadioButton*>(control))
-        rect.setWidth(std::max(rect.width(), control->sizeHint().width()));
+        qobject_cast<QRadioButton*>(control)) {
+        const QSize hint = control->sizeHint();
+        rect.setWidth(std::max(rect.width(), hint.width()));
+        if (hint.height() > rect.height())
+            rect.adjust(0, -(hint.height() - rect.height()) / 2, 0,
+                        (hint.height() - rect.height() + 1) / 2);
+    }
     control->setGeometry(rect);
     return control;
 }
@@ -229,6 +235,12 @@ void CProgramOptions::buildUpperGroups() {
 void CProgramOptions::buildLowerGroups() {
     m_speedGroup = place(new QGroupBox(QStringLiteral("Play Speed"), this), 7, 95, 198, 28);
     m_speedSlider = place(new QSlider(Qt::Horizontal, this), 37, 104, 140, 14);
+    // The number in the caption is the slider's position; what it means is said here.
+    const QString speedMeaning =
+        QStringLiteral("The number is the play speed: 1 plays fastest, 10 slowest (a move about "
+                       "every 0.3 s times the number).");
+    m_speedGroup->setToolTip(speedMeaning);
+    m_speedSlider->setToolTip(speedMeaning);
     place(new QLabel(QStringLiteral("fast"), this), 21, 108, 14, 8);
     place(new QLabel(QStringLiteral("slow"), this), 177, 108, 14, 8);
 
@@ -325,7 +337,7 @@ void CProgramOptions::onPlaySound() {
     const std::string file = m_soundFile->text().toStdString();
     if (file.empty())
         return;
-    playSoundFile(resolveAgainstFolder(executableFolder(), file));
+    playSoundFile(soundFilePath(executableFolder(), file));
 }
 
 void CProgramOptions::onBrowse() {
@@ -396,12 +408,17 @@ void CProgramOptions::onOK() {
     if (!saveSettings(valuesFromControls(), config)) {
         // The warning belongs to this dialog, so that it shows above it (the main window may
         // stay on top of everything else).
+        // The reason is the one the file layer gave (a file too large, a link to nowhere, a
+        // folder that cannot be written ...).
+        const QString reason = config.lastError().empty()
+                                   ? QStringLiteral("Check that the folder exists and can be "
+                                                    "written.")
+                                   : QString::fromStdString(config.lastError());
         QMessageBox warning(QMessageBox::Warning, QStringLiteral("Program options"),
-                            QStringLiteral("Spinwright could not save the options to\n%1\n\n"
-                                           "Check that the folder exists and can be written, then "
-                                           "press OK again, or press Cancel to leave them as they "
-                                           "were.")
-                                .arg(QString::fromStdString(config.path())),
+                            QStringLiteral("Spinwright could not save the options to\n%1\n\n%2"
+                                           "\n\nMend that, then press OK again, or press Cancel "
+                                           "to leave them as they were.")
+                                .arg(QString::fromStdString(config.path()), reason),
                             QMessageBox::Ok, this);
         warning.exec();
         return;

@@ -1,11 +1,13 @@
 #include "app/Sound.h"
 
 #include "platform/Files.h"
+#include "settings/Settings.h"
 
 #include <QFileInfo>
 #include <QSoundEffect>
 #include <QUrl>
 
+#include <cstdio>
 #include <memory>
 
 namespace spw {
@@ -24,6 +26,18 @@ SoundPlayer*& currentPlayer() {
 }
 
 } // namespace
+
+std::string soundFilePath(const std::string& programFolder, const std::string& soundFile) {
+    const std::string beside = resolveAgainstFolder(programFolder, soundFile);
+    if (soundFile.empty() || soundFile.front() == '/' || programFolder.empty() ||
+        QFileInfo::exists(QString::fromStdString(beside)))
+        return beside;
+    const std::string installed =
+        resolveAgainstFolder(programFolder + "/../share/spinwright", soundFile);
+    return QFileInfo::exists(QString::fromStdString(installed))
+               ? QFileInfo(QString::fromStdString(installed)).absoluteFilePath().toStdString()
+               : beside;
+}
 
 bool isPlayableSoundFile(const std::string& path) {
     std::string error;
@@ -47,8 +61,14 @@ SoundPlayer::~SoundPlayer() {
 }
 
 void SoundPlayer::play(const std::string& path) {
-    if (!isPlayableSoundFile(path))
+    std::string error;
+    if (!checkReadableFile(path, SoundFileBudget, error)) {
+        // Said once for each file on the terminal: the user asked for a sound and hears none.
+        if (m_refused != path)
+            std::fprintf(stderr, "spinwright: the sound is not played: %s\n", error.c_str());
+        m_refused = path;
         return;
+    }
     // One sound at a time, kept until the next one replaces it or the player goes: the effect
     // must outlive the call for the sound to go on playing.
     m_playing->effect.reset();

@@ -6,11 +6,17 @@
 
 namespace spw {
 
-// Starts playing a wave file and returns at once. A missing, unplayable or oversized file (a
-// start-up sound is seconds of audio, and a larger file would be held in memory for nothing) plays
-// nothing and is not reported: the start-up sound is a nicety. Plays only while a SoundPlayer
+// Starts playing a wave file and returns at once. A missing or oversized file (a start-up sound
+// is seconds of audio, and a larger file would be held in memory for nothing), a device or a FIFO
+// plays nothing, and the reason is said once on stderr; the start-up sound is a nicety, so no
+// window tells it. Plays only while a SoundPlayer
 // exists (or a replacement is set).
 void playSoundFile(const std::string& path);
+
+// Where a sound file the settings name is: a relative name is resolved against the program's
+// folder, and, when no such file is there, against <prefix>/share/spinwright beside an installed
+// program's <prefix>/bin, where the default sound is installed. An absolute name stays.
+std::string soundFilePath(const std::string& programFolder, const std::string& soundFile);
 
 // Replaces what playSoundFile does (tests record the paths); an empty function puts the
 // Qt Multimedia player back.
@@ -35,6 +41,8 @@ public:
 private:
     struct Playing;
     std::unique_ptr<Playing> m_playing;
+    // The file last refused, so that its reason is said once.
+    std::string m_refused;
 };
 
 } // namespace spw

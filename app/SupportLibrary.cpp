@@ -38,10 +38,11 @@ WindowClassSetter& classSetter() {
 
 std::string instructionsFile(const std::string& programFolder) {
     const QString folder = QString::fromStdString(programFolder);
-    // Beside the program (unpacked into a folder of its own), or in the documentation folder of
-    // the prefix it is installed in (<prefix>/bin and <prefix>/share/doc/spinwright).
+    // The user's guide beside the program (unpacked into a folder of its own, or in its build
+    // folder), or in the documentation folder of the prefix it is installed in (<prefix>/bin and
+    // <prefix>/share/doc/spinwright).
     for (const QString& candidate :
-         {folder + "/README.md", folder + "/../share/doc/spinwright/README.md"})
+         {folder + "/docs/guide.html", folder + "/../share/doc/spinwright/docs/guide.html"})
         if (QFileInfo(candidate).isFile())
             return QFileInfo(candidate).canonicalFilePath().toStdString();
     return {};
@@ -56,9 +57,9 @@ void RequestAFeature() {
 }
 
 void HelpFile() {
-    const QString readme = QString::fromStdString(instructionsFile(executableFolder()));
-    openAddress(readme.isEmpty() ? QString::fromUtf8(build::instructionsAddress)
-                                 : QUrl::fromLocalFile(readme).toString());
+    const QString guide = QString::fromStdString(instructionsFile(executableFolder()));
+    openAddress(guide.isEmpty() ? QString::fromUtf8(build::instructionsAddress)
+                                : QUrl::fromLocalFile(guide).toString());
 }
 
 void Forum() {

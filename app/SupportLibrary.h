@@ -22,10 +22,11 @@ class QPushButton;
 namespace spw {
 
 void RequestAFeature();
-// Opens the README that comes with the program, or the instructions page when there is none.
+// Opens the user's guide that comes with the program in the browser, or the instructions page
+// when there is none.
 void HelpFile();
-// The README HelpFile opens for a program in that folder: beside it, or in the installed
-// documentation folder ../share/doc/spinwright; empty when neither holds one.
+// The user's guide HelpFile opens for a program in that folder: docs/guide.html beside it, or in
+// the installed documentation folder ../share/doc/spinwright; empty when neither holds one.
 std::string instructionsFile(const std::string& programFolder);
 void Forum();
 // Opens the "Send Bug Report" window (X11 class "libBRDlg") over `owner` and returns when it has

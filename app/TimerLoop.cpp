@@ -3,6 +3,7 @@
 
 #include "app/CBaseTemplateDlg.h"
 
+#include "app/StatusAdvice.h"
 #include "app/SupportLibrary.h"
 
 #include "locate/WindowDiscovery.h"
@@ -63,7 +64,8 @@ void CBaseTemplateDlg::setStatus(const char* text) {
 }
 
 void CBaseTemplateDlg::setStatus(const std::string& text, const std::string& detail) {
-    setSlotToolTip(0, QString::fromStdString(detail));
+    // The tool tip says what to do next: location's whole sentence where it has one.
+    setSlotToolTip(0, QString::fromStdString(detail.empty() ? statusAdvice(text) : detail));
     setSlotText(0, QString::fromStdString(text), true);
 }
 
@@ -116,6 +118,8 @@ void CBaseTemplateDlg::toggleAutoPlay() {
         m_timers.stop(TIMER_PLAY_TIME);
         m_timers.stop(TIMER_CLOCK);
     }
+    // Stopped because the game's window went: the status line says so until the game is back.
+    m_autoPlayStoppedByLoss = !on && !m_game->IsWindowFound();
 
     Settings& values = settings();
     if (values.playTime < NoPlayTimeLimit && !values.alwaysPlayAgain)
@@ -223,6 +227,7 @@ void CBaseTemplateDlg::onMonitorTimer() {
         if (m_game->IsLocated() || m_game->Locate()) {
             m_notLocatedSince.reset();
             m_feedback.clear();
+            m_autoPlayStoppedByLoss = false;
             monitorTick();
         } else {
             showNotLocated(now);
@@ -236,6 +241,8 @@ void CBaseTemplateDlg::showNotLocated(std::uint32_t now) {
         m_notLocatedSince = now;
     if (!m_feedback.empty() && static_cast<std::int32_t>(m_feedbackUntil - now) > 0)
         setStatus(m_feedback);
+    else if (!m_game->IsWindowFound() && m_autoPlayStoppedByLoss)
+        setStatus(AutoPlayStoppedNote);
     else if (!m_game->IsWindowFound())
         setStatus(InWaylandSession() ? std::string(WaylandBrowserNote) : "Game Not Found");
     else if (!m_game->IsLocated())

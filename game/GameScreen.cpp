@@ -19,6 +19,11 @@ namespace {
 
 LocationState g_location;
 
+// The game page's outer band holds no button: a window that cuts this many pixels or fewer off its
+// right or bottom edge still lets the game be played (it hides the portal's home icon, though, so
+// no fit follows).
+constexpr int GameCutTolerance = 24;
+
 // Each laid-out spot's rectangle relative to the origin. Spot 16 is set by its detector; the
 // others have no detector and are never used.
 struct SpotOffset {
@@ -241,17 +246,54 @@ void GameScreen::updateNote(bool located) {
     LocationState& s = g_location;
     s.note.clear();
     s.noteDetail.clear();
+    Desktop& d = desktop();
+    // Another window than the one the game was last seen in is searched, such as a second browser
+    // window in front: that window is named, also when it is the one partly off the screen.
+    const bool otherWindow = !located && s.lastSeenWindow != 0 &&
+                             m_gameWindow != s.lastSeenWindow && d.isWindow(s.lastSeenWindow);
     // A game cut by the screen's edge, or a window that is while nothing was found in it yet. The
     // window's rectangle is the one this location read.
+    // For a window where the game was never seen that is only a guess, given up when the grab
+    // shows nothing of the game: no portal home icon, and nothing near any anchor.
+    const bool nothingOfTheGame = s.diagnosedWindow == m_gameWindow &&
+                                  s.diagnosisCause == NotFoundCause::NotThere && !s.homeIconSeen;
     const bool cut = s.gameAreaKnown ? !GameAreaOnScreen(s.previousWindowRect, s.gameArea)
-                                     : !located && s.missedCalls >= UnlockedSearchPhases &&
+                                     : !located && !otherWindow && !nothingOfTheGame &&
+                                           s.missedCalls >= UnlockedSearchPhases &&
                                            !windowOnScreen(m_gameWindow);
     if (cut) {
         s.note = "Move the game's window fully onto the screen";
+        // Nothing was found in it yet: it may not be the game's window at all, so it is named.
+        if (!s.gameAreaKnown)
+            s.noteDetail = "Spinwright searches " + shortTitle(CandidateTitle(m_gameWindow)) +
+                           ", which lies partly off the screen. If the game is in another "
+                           "window, bring that one to the front.";
+        return;
+    }
+    // The game runs past the window's own edges, far enough to reach its buttons, and no fit is
+    // coming: the fit was made, the window is no browser that can be fitted, or its page area is
+    // measured by the portal's home icon, which is not in view. (A page never starts left of or
+    // above its window: the right and bottom edges are what count.)
+    if (s.gameAreaKnown &&
+        (s.gameArea.right - s.previousWindowRect.width() > GameCutTolerance ||
+         s.gameArea.bottom - s.previousWindowRect.height() > GameCutTolerance) &&
+        (s.fitted || !IsFittableBrowser(m_gameWindow) ||
+         (HasPageAreaWindow(m_gameWindow) && !s.homeIconSeen))) {
+        s.note = GameTooLargeNote;
         return;
     }
     // What the grab itself says beats what the window's title and the time suggest.
     if (!located && s.diagnosedWindow == m_gameWindow && !s.diagnosisNote.empty()) {
+        // A page drawn at another size in a browser whose zoom is still to be reset: the reset
+        // (Ctrl+0) waits for the window to be in front, so the user is asked to bring it there.
+        if (s.diagnosisCause == NotFoundCause::Scale && s.zoomResetPending &&
+            d.foregroundWindow() != m_gameWindow && IsZoomResettableBrowser(m_gameWindow)) {
+            s.note = ZoomResetNote;
+            s.noteDetail = s.diagnosisDetail +
+                           " Spinwright sets the browser zoom back to 100 % once its window is in "
+                           "front: click the browser window.";
+            return;
+        }
         s.note = s.diagnosisNote;
         s.noteDetail = s.diagnosisDetail;
         return;
@@ -355,6 +397,7 @@ void GameScreen::takeDiagnosis() {
                                            DiagnosisIntervalMs, DiagnosisLongestIntervalMs);
     s.diagnosisNote.clear();
     s.diagnosisDetail.clear();
+    s.diagnosisCause = d.cause;
     if (d.screen != 0 || d.headline.empty())
         return;
     const std::string title = shortTitle(CandidateTitle(m_gameWindow));

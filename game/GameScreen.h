@@ -1,5 +1,6 @@
 #pragma once
 
+#include "locate/Diagnosis.h"
 #include "platform/Desktop.h"
 #include "play/Engine.h"
 #include "vision/TextRecog.h"
@@ -26,6 +27,11 @@ constexpr std::uint32_t DiagnosisTimeShare = 100;
 constexpr std::uint32_t DiagnosisLongestIntervalMs = 60000;
 // Window titles in the notes are cut to about this many characters.
 constexpr std::size_t NoteTitleLength = 40;
+
+// Notes of location for the status line that ask the user to act.
+inline constexpr const char* GameTooLargeNote =
+    "Enlarge the browser window: the game does not fit in it";
+inline constexpr const char* ZoomResetNote = "Click the browser window to reset its zoom to 100 %";
 
 // What location remembers from call to call. One instance for the process, written only by
 // GameScreen::Locate on the user-interface thread.
@@ -66,6 +72,7 @@ struct LocationState {
     // the grab it looked at.
     std::string diagnosisNote;
     std::string diagnosisDetail;
+    NotFoundCause diagnosisCause = NotFoundCause::None;
     WindowId diagnosedWindow = 0;
     std::uint32_t nextDiagnosis = 0;
     std::uint64_t diagnosedGrab = 0;

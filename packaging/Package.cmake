@@ -31,7 +31,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.spinwright.example/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "chromium | firefox-esr | www-browser")
+# bash completes spinwright-inspect only where bash-completion loads the completions.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "chromium | firefox-esr | www-browser, bash-completion")
 # What spinwright-demo needs to play the demo game on a desktop of its own.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xvfb, openbox, x11-utils, xdotool, chromium")
 # The long description; CPack puts the summary above it and indents it as Debian wants.

@@ -292,7 +292,13 @@ bool CConfig::writeString(std::string_view section, std::string_view key, std::s
 bool CConfig::writeEntries(std::span<const ProfileEntry> entries) {
     ProfileReading reading = readProfile();
     if (reading.state == ProfileReading::State::Unreadable) {
-        m_lastError = reading.reason + "; it was left alone";
+        // A link to nowhere reads as no such file; the user needs to hear that it is the link.
+        std::error_code error;
+        if (fs::is_symlink(fs::symlink_status(m_path, error)) && !fs::exists(m_path, error))
+            m_lastError = m_path + ": a link to " + fs::read_symlink(m_path, error).string() +
+                          ", which does not exist; it was left alone";
+        else
+            m_lastError = reading.reason + "; it was left alone";
         return false;
     }
     ProfileText& profile = reading.profile;

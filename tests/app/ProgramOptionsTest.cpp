@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,6 +20,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace spw::test {
 namespace {
@@ -59,6 +63,32 @@ TEST_F(ProgramOptionsTest, TheSpeedCaptionFollowsTheSlider) {
     dialog->findChild<QSlider*>("speedSlider")->setValue(3);
     EXPECT_EQ(dialog->findChild<QGroupBox*>("speedGroup")->title().toStdString(),
               "Play Speed        3  ");
+}
+
+// Every caption shows whole: a text control is as large as its text needs, and a check box stays
+// inside its group's frame ("Minimize to tray" has the template's lowest place).
+TEST_F(ProgramOptionsTest, NoCaptionIsCut) {
+    auto dialog = openDialog();
+    std::vector<QRect> groups;
+    for (const QGroupBox* group : dialog->findChildren<QGroupBox*>())
+        if (group->isVisible())
+            groups.push_back(group->geometry());
+    int checked = 0;
+    for (QWidget* control : dialog->findChildren<QWidget*>()) {
+        if (!control->isVisible() ||
+            !(qobject_cast<QCheckBox*>(control) || qobject_cast<QLabel*>(control)))
+            continue;
+        ++checked;
+        const QString name = control->property("text").toString();
+        EXPECT_GE(control->height(), control->sizeHint().height()) << name.toStdString();
+        EXPECT_GE(control->width(), control->sizeHint().width()) << name.toStdString();
+        if (qobject_cast<QCheckBox*>(control)) {
+            EXPECT_TRUE(std::any_of(groups.begin(), groups.end(), [&](const QRect& g) {
+                return g.contains(control->geometry());
+            })) << name.toStdString();
+        }
+    }
+    EXPECT_GE(checked, 10);
 }
 
 TEST_F(ProgramOptionsTest, PlayAgainAndPlayTimeEnableEachOther) {
@@ -106,6 +136,21 @@ TEST_F(ProgramOptionsTest, ThePlayButtonResolvesTheFileAgainstTheProgramsFolder)
     }
     EXPECT_EQ(played,
               (std::vector<std::string>{executableFolder() + "/Corvell.wav", "/tmp/x/chime.wav"}));
+}
+
+// The default sound is installed in <prefix>/share/spinwright, not beside <prefix>/bin/spinwright;
+// a sound beside the program comes first, an absolute name stays.
+TEST_F(ProgramOptionsTest, ARelativeSoundIsFoundBesideTheProgramOrInstalledWithIt) {
+    namespace fs = std::filesystem;
+    const std::string bin = folder.file("usr/bin"), share = folder.file("usr/share/spinwright");
+    fs::create_directories(bin);
+    fs::create_directories(share);
+    EXPECT_EQ(soundFilePath(bin, "Corvell.wav"), bin + "/Corvell.wav"); // neither: as named
+    ScratchFolder::write(share + "/Corvell.wav", "RIFF");
+    EXPECT_EQ(soundFilePath(bin, "Corvell.wav"), share + "/Corvell.wav");
+    EXPECT_EQ(soundFilePath(bin, "/tmp/x/chime.wav"), "/tmp/x/chime.wav");
+    ScratchFolder::write(bin + "/Corvell.wav", "RIFF");
+    EXPECT_EQ(soundFilePath(bin, "Corvell.wav"), bin + "/Corvell.wav");
 }
 
 TEST_F(ProgramOptionsTest, BrowseTakesTheChosenPathAndACancelKeepsTheText) {
@@ -239,28 +284,46 @@ TEST_F(ProgramOptionsTest, ListValuesTheListsCannotShowAreKept) {
     EXPECT_EQ(CConfig(path()).getInt("AUTO-PLAY", "PlayTime:", -1), 2);
 }
 
-TEST_F(ProgramOptionsTest, AFileThatCannotBeWrittenIsReportedAndTheDialogStaysOpen) {
-    // A settings "folder" that is a plain file can never hold the settings file.
+TEST_F(ProgramOptionsTest, AFileThatCannotBeWrittenIsReportedWithItsReasonAndTheDialogStaysOpen) {
+    // A settings "folder" that is a plain file can never hold the settings file; a file over the
+    // settings' size limit is left alone; a link to nowhere is not followed.
     ScratchFolder::write(folder.file("blocker"), "x");
+    ScratchFolder::write(folder.file("large.ini"), std::string(SettingsFileBudget + 1, ';'));
+    std::filesystem::create_symlink(folder.file("nowhere/Corvell.ini"),
+                                    folder.file("dangling.ini"));
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {folder.file("blocker") + "/Corvell.ini", folder.file("blocker") + ": is not a folder"},
+        {folder.file("large.ini"), "larger than"},
+        {folder.file("dangling.ini"),
+         "a link to " + folder.file("nowhere/Corvell.ini") + ", which does not exist"},
+    };
     loadSettings(CConfig(path()));
-    CProgramOptions dialog(nullptr, folder.file("blocker") + "/Corvell.ini");
-    dialog.show();
-    dialog.findChild<QCheckBox*>("alwaysHint")->setChecked(false);
-    // The warning is the dialog's own, shown above it.
-    QString warning;
-    QWidget* owner = nullptr;
-    QTimer::singleShot(0, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            warning = box->text();
-            owner = box->parentWidget();
-            box->accept();
-        }
-    });
-    dialog.onOK();
-    EXPECT_TRUE(warning.contains("could not save")) << warning.toStdString();
-    EXPECT_EQ(owner, &dialog);
-    EXPECT_FALSE(dialog.findChild<QCheckBox*>("alwaysHint")
-                     ->isChecked()); // the user's choice is still there
+    for (const Case& c : cases) {
+        CProgramOptions dialog(nullptr, c.path);
+        dialog.show();
+        dialog.findChild<QCheckBox*>("alwaysHint")->setChecked(false);
+        // The warning is the dialog's own, shown above it.
+        QString warning;
+        QWidget* owner = nullptr;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                warning = box->text();
+                owner = box->parentWidget();
+                box->accept();
+            }
+        });
+        dialog.onOK();
+        EXPECT_TRUE(warning.contains("could not save")) << warning.toStdString();
+        EXPECT_TRUE(warning.contains(QString::fromStdString(c.reason))) << warning.toStdString();
+        EXPECT_FALSE(warning.contains("Check that the folder exists")) << warning.toStdString();
+        EXPECT_EQ(owner, &dialog);
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>("alwaysHint")
+                         ->isChecked()); // the user's choice is still there
+    }
 }
 
 } // namespace

@@ -406,6 +406,28 @@ TEST_F(ProgramTest, AStartUpSoundOverItsBudgetIsNotLoaded) {
     EXPECT_LT(resident, 300'000) << program.output();
     closeThroughWindowManager(window);
     EXPECT_TRUE(endedCleanly(program.waitForEnd(10s), program.output()));
+    EXPECT_NE(program.output().find("spinwright: the sound is not played: "), std::string::npos)
+        << program.output();
+}
+
+// A start-up sound that is a device or is missing plays nothing, and the terminal says why.
+TEST_F(ProgramTest, AStartUpSoundThatIsNoFileIsRefusedWithAWord) {
+    for (const char* sound : {"/dev/zero", "missing.wav"}) {
+        ScratchFolder folder;
+        Program program(folder);
+        program.writeSettings(std::string("[GENERAL]\nAlwaysOnTop:=0\n[SOUND]\n"
+                                          "PlaySoundOnStart2:=1\nSoundFile:=") +
+                              sound + "\n");
+        ASSERT_TRUE(program.start());
+        ASSERT_NE(waitForWindow(), None) << program.output();
+        std::this_thread::sleep_for(1s);
+        program.signal(SIGTERM);
+        EXPECT_TRUE(endedCleanly(program.waitForEnd(5s), program.output()));
+        const std::string output = program.output();
+        const std::size_t said = output.find("spinwright: the sound is not played: ");
+        ASSERT_NE(said, std::string::npos) << sound << "\n" << output;
+        EXPECT_NE(output.find(std::string(sound).substr(1), said), std::string::npos) << output;
+    }
 }
 
 // A template pack is checked before use: one with a bad file, on the command line or in the
@@ -502,6 +524,83 @@ TEST_F(ProgramTest, TerminationSignalsEndItAsClosingTheWindowDoes) {
         std::string error;
         EXPECT_EQ(readBmpFile(program.file("rank.bmp"), error).toTrueColour(), rank) << error;
     }
+}
+
+// A signal ends the program cleanly whatever dialog is open: each modal dialog runs a loop of its
+// own, which the end does not wait for.
+TEST_F(ProgramTest, ASignalEndsItCleanlyWhileAModalDialogIsOpen) {
+    struct Case {
+        const char* dialog;
+        // After the menu bar's first menu opens: the keys to the dialog.
+        std::vector<std::string> keys;
+        std::string title;
+        int windows; // how many windows with that title are then open
+        std::string settings;
+    };
+    // A settings file over its size limit is refused when the options are saved: the save
+    // warning shows above the options dialog, with the same title.
+    const Case cases[] = {
+        {"Program options", {"Down", "Return"}, "Program options", 1, ""},
+        {"About", {"Right", "Right", "Return"}, "About Spinwright", 1, ""},
+        {"the save warning",
+         {"Down", "Return", "sleep", "Return"},
+         "Program options",
+         2,
+         std::string(1 << 20, ';') + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        ScratchFolder folder;
+        Program program(folder);
+        program.writeSettings(c.settings.empty() ? "[GENERAL]\nAlwaysOnTop:=0\n" : c.settings);
+        ASSERT_TRUE(program.start());
+        const Window window = waitForWindow();
+        ASSERT_NE(window, None) << program.output();
+        std::this_thread::sleep_for(500ms);
+        const Rect inside = m_client->insideRect(window);
+        clickAt({inside.left + 20, inside.top + 8}, MouseButton::Left);
+        std::this_thread::sleep_for(500ms);
+        for (const std::string& key : c.keys) {
+            if (key == "sleep")
+                std::this_thread::sleep_for(1s);
+            else
+                keys({key});
+        }
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                int open = 0;
+                for (WindowId w : m_desktop->topLevelWindows())
+                    open += m_desktop->windowTitle(w) == c.title && m_desktop->isVisible(w);
+                return open == c.windows;
+            },
+            10s))
+            << program.output();
+        std::this_thread::sleep_for(300ms);
+        const auto sent = std::chrono::steady_clock::now();
+        program.signal(SIGTERM);
+        EXPECT_TRUE(endedCleanly(program.waitForEnd(5s), program.output()));
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, 2s);
+        // The settings file is as it was: a dialog ended by the signal saved nothing.
+        if (c.settings.empty()) {
+            EXPECT_EQ(ScratchFolder::read(program.file("Corvell.ini")),
+                      "[GENERAL]\nAlwaysOnTop:=0\n");
+        }
+    }
+}
+
+// Another client destroys the program's window (xdotool windowclose): the program, left without a
+// window, ends cleanly.
+TEST_F(ProgramTest, AWindowDestroyedByAnotherClientEndsTheProgram) {
+    ScratchFolder folder;
+    Program program(folder);
+    program.writeSettings("[GENERAL]\nAlwaysOnTop:=0\n");
+    ASSERT_TRUE(program.start());
+    const Window window = waitForWindow();
+    ASSERT_NE(window, None) << program.output();
+    std::this_thread::sleep_for(1s);
+    ASSERT_EQ(run({"xdotool", "windowclose", std::to_string(window)}, m_scratch.file("close.log")),
+              0);
+    EXPECT_TRUE(endedCleanly(program.waitForEnd(5s), program.output()));
 }
 
 TEST_F(ProgramTest, TheLayerReleasesWhatItPressed) {

@@ -7,12 +7,14 @@
 #include "app/SupportLibrary.h"
 #include "settings/Config.h"
 #include "tests/app/WindowFixture.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -75,23 +77,78 @@ TEST_F(SupportTest, MenuItemsOpenTheirPages) {
     opened.clear();
     menuItem("Instructions")->trigger();
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_TRUE(opened[0].endsWith("README.md") || opened[0] == build::instructionsAddress);
+    // The test program's folder has no guide beside it: the web page.
+    EXPECT_TRUE(opened[0].endsWith("docs/guide.html") || opened[0] == build::instructionsAddress);
 }
 
-TEST_F(SupportTest, InstructionsAreTheReadmeBesideTheProgramOrInItsDocumentationFolder) {
+// With the desktop's own opener: a desktop where no browser starts is told so, with the address;
+// one where it starts says nothing. The opener gets the address as one argument.
+TEST_F(SupportTest, WebsiteAndRoomsSayWhenTheBrowserDoesNotStart) {
+    open();
+    setAddressOpener({});
+    const std::string bin = folder.file("bin");
+    std::filesystem::create_directories(bin);
+    struct Case {
+        const char* desktop;
+        const char* opener; // the xdg-open script, none when null
+        QString item;
+        QString said; // in the message, empty for none
+    };
+    const Case cases[] = {
+        {"no browser", "#!/bin/sh\nexit 3\n", "Demo Slots", "exit status 3"},
+        {"no opener", nullptr, "Website", "could not be started"},
+        {"a browser", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.args\"\n", "Website", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        std::filesystem::remove(bin + "/xdg-open");
+        if (c.opener) {
+            ScratchFolder::write(bin + "/xdg-open", c.opener);
+            std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+        }
+        ScopedEnvironment path("PATH", bin.c_str());
+        menuItem(c.item)->trigger();
+        QMessageBox* box = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->objectName() == "addressNotOpened" && w->isVisible())
+                        box = qobject_cast<QMessageBox*>(w);
+                return box != nullptr;
+            },
+            c.said.isEmpty() ? 1500 : 10000);
+        EXPECT_EQ(shown, !c.said.isEmpty());
+        if (c.said.isEmpty()) {
+            EXPECT_EQ(ScratchFolder::read(bin + "/xdg-open.args"),
+                      std::string(build::makerSiteAddress) + "|");
+            continue;
+        }
+        ASSERT_NE(box, nullptr);
+        const QString address =
+            c.item == "Website" ? build::makerSiteAddress : build::gamePageAddress;
+        EXPECT_TRUE(box->text().contains(address)) << box->text().toStdString();
+        EXPECT_TRUE(box->text().contains(c.said)) << box->text().toStdString();
+        // The message does not hold the window: its timers run on.
+        EXPECT_TRUE(window->timers().isActive(TIMER_MONITOR));
+        box->close();
+    }
+}
+
+TEST_F(SupportTest, InstructionsAreTheGuideBesideTheProgramOrInItsDocumentationFolder) {
     // A program installed in <prefix>/bin.
     const std::string bin = folder.file("usr/bin");
-    const std::string docs = folder.file("usr/share/doc/spinwright");
-    std::filesystem::create_directories(bin);
+    const std::string docs = folder.file("usr/share/doc/spinwright/docs");
+    std::filesystem::create_directories(bin + "/docs");
     std::filesystem::create_directories(docs);
-    // Folders above the program's are not the program's: their README is someone else's.
-    ScratchFolder::write(folder.file("usr/README.md"), "not ours");
-    ScratchFolder::write(folder.file("README.md"), "not ours");
+    // Folders above the program's are not the program's: their guide is someone else's, and the
+    // developers' README is not the user's guide.
+    ScratchFolder::write(folder.file("usr/docs/guide.html"), "not ours");
+    ScratchFolder::write(bin + "/README.md", "for developers");
     EXPECT_EQ(instructionsFile(bin), "");
-    ScratchFolder::write(docs + "/README.md", "installed");
-    EXPECT_EQ(instructionsFile(bin), std::filesystem::canonical(docs + "/README.md").string());
-    ScratchFolder::write(bin + "/README.md", "beside");
-    EXPECT_EQ(instructionsFile(bin), std::filesystem::canonical(bin).string() + "/README.md");
+    ScratchFolder::write(docs + "/guide.html", "installed");
+    EXPECT_EQ(instructionsFile(bin), std::filesystem::canonical(docs + "/guide.html").string());
+    ScratchFolder::write(bin + "/docs/guide.html", "beside");
+    EXPECT_EQ(instructionsFile(bin), std::filesystem::canonical(bin).string() + "/docs/guide.html");
 }
 
 TEST_F(SupportTest, TheAboutBoxOpensItsLinksAndNothingBetweenThem) {

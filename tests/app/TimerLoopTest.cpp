@@ -1,5 +1,6 @@
 #include "tests/app/WindowFixture.h"
 
+#include "app/StatusAdvice.h"
 #include "app/SupportLibrary.h"
 
 #include "settings/Config.h"
@@ -61,6 +62,8 @@ TEST_F(TimerLoopTest, TheStatusLineAtEachCondition) {
         EXPECT_EQ(status(), "") << c.name; // nothing before the first monitoring tick
         runFor(500);
         EXPECT_EQ(status(), c.expected) << c.name;
+        // Each state's tool tip says what to do next.
+        EXPECT_NE(window->toolTipAt(window->slotRect(0).center()).toStdString(), "") << c.name;
         EXPECT_EQ(window->timers().interval(TIMER_MONITOR), 500u);
     }
 }
@@ -106,13 +109,15 @@ TEST_F(TimerLoopTest, TheDiagnosisSentenceIsTheStatusLinesToolTipWhileItsNoteSho
     EXPECT_EQ(window->toolTipAt(window->slotRect(0).center()).toStdString(), sentence);
     EXPECT_EQ(window->toolTipAt(window->slotRect(2).center()).toStdString(), "");
 
-    // Found: the mode's text, and no tool tip left behind.
+    // Found: the mode's text, and its own tool tip in place of the sentence.
     game->locateAnswer = true;
     game->note.clear();
     game->noteDetail.clear();
     runFor(500);
     EXPECT_EQ(status(), "Monitoring game...");
-    EXPECT_EQ(window->toolTipAt(window->slotRect(0).center()).toStdString(), "");
+    const std::string after = window->toolTipAt(window->slotRect(0).center()).toStdString();
+    EXPECT_EQ(after.find("125 %"), std::string::npos) << after;
+    EXPECT_NE(after.find("AutoPlay"), std::string::npos) << after;
 }
 
 TEST_F(TimerLoopTest, MonitoringHoldsStillWhileABugReportIsWritten) {
@@ -228,6 +233,38 @@ TEST_F(TimerLoopTest, AutoPlayOrPlayHintWithoutTheGameSaysSoForAFewSeconds) {
         runFor(500);
         EXPECT_EQ(status(), "Monitoring game...");
     }
+}
+
+TEST_F(TimerLoopTest, AutomaticPlayStoppedByTheWindowGoingSaysSoUntilTheGameIsBack) {
+    const auto toolTip = [&] {
+        return window->toolTipAt(window->slotRect(0).center()).toStdString();
+    };
+    runFor(500);
+    window->toggleAutoPlay();
+    ASSERT_TRUE(window->autoPlayOn());
+    game->windowFound = false;
+    game->located = false;
+    game->locateAnswer = false;
+    runFor(5000);
+    EXPECT_FALSE(window->autoPlayOn());
+    EXPECT_EQ(status(), AutoPlayStoppedNote);
+    EXPECT_NE(toolTip().find("click AutoPlay"), std::string::npos) << toolTip();
+    runFor(60'000);
+    EXPECT_EQ(status(), AutoPlayStoppedNote);
+
+    // The game back: the usual texts, and a window that goes without automatic play is only not
+    // found.
+    game->windowFound = true;
+    game->locateAnswer = true;
+    runFor(500);
+    EXPECT_EQ(status(), "Monitoring game...");
+    game->windowFound = false;
+    game->located = false;
+    game->locateAnswer = false;
+    runFor(500);
+    EXPECT_EQ(status(), "Game Not Found");
+    EXPECT_NE(toolTip().find("Open the game in Chromium or Firefox"), std::string::npos)
+        << toolTip();
 }
 
 TEST_F(TimerLoopTest, AutomaticPlayThatLosesTheGameSaysForHowLong) {

@@ -5,6 +5,8 @@
 
 #include "tests/e2e/LiveSession.h"
 
+#include "app/StatusAdvice.h"
+
 #include "platform/x11/ClickRecorder.h"
 
 #include <gtest/gtest.h>
@@ -102,26 +104,26 @@ TEST_F(LiveFaults, AutoPlaySurvivesTheBrowserAndStopsWhenItGoes) {
     other.destroy(covering);
     expectClicksOnlyInTheGame("moved, resized, covered");
 
-    // Minimised: the game is gone for the program, AutoPlay stops, and it comes back by itself
-    // once the window does.
+    // Minimised: the game is gone for the program, AutoPlay stops and the status line says so,
+    // and it comes back by itself once the window does.
     other.iconify(static_cast<Window>(game));
     ASSERT_TRUE(session.waitFor([&] { return !session.window().autoPlayOn(); }, 15s,
                                 "AutoPlay to stop with the browser minimised"));
-    ASSERT_TRUE(session.waitForStatus("Game Not Found", 10s));
+    ASSERT_TRUE(session.waitForStatus(AutoPlayStoppedNote, 10s));
     const int spinsMinimised = session.title().spins;
     session.pumpFor(2s);
     EXPECT_EQ(session.title().spins, spinsMinimised);
     session.x11().bringToFront(game);
     ASSERT_TRUE(session.waitForStatus("Monitoring game...", 30s));
 
-    // Closed during AutoPlay: it stops and says the game is not found.
+    // Closed during AutoPlay: it stops and says that it stopped.
     userClick(session.autoPlayButtonCentre());
     ASSERT_TRUE(session.waitFor([&] { return session.window().autoPlayOn(); }, 5s, "AutoPlay"));
     ASSERT_TRUE(spinsGoOn("AutoPlay on again"));
     ASSERT_TRUE(session.closeGame());
     ASSERT_TRUE(session.waitFor([&] { return !session.window().autoPlayOn(); }, 10s,
                                 "AutoPlay to stop with the browser closed"));
-    ASSERT_TRUE(session.waitForStatus("Game Not Found", 10s));
+    ASSERT_TRUE(session.waitForStatus(AutoPlayStoppedNote, 10s));
     expectClicksOnlyInTheGame("minimised, closed");
 
     // Opened again on a collecting screen: monitoring resumes; Show Hint marks a gem on

@@ -84,11 +84,14 @@ TEST(LiveWindowPlaces, SecondBrowserWindowInFrontIsNamedAndTheGamePlaysOnceInFro
     const WindowId game = session.gameWindow();
     const Rect gameRect = session.x11().windowRect(game);
 
-    // A blank page in a second window, in front, beside the game rather than over it.
+    // A blank page in a second window, in front, beside the game rather than over it and partly
+    // off the screen's right edge: the window searched is named, and its place is not taken for
+    // the reason, as nothing of the game shows in it.
     ASSERT_TRUE(session.openWindow("about:blank"));
     const WindowId blank = session.waitForWindow("about:blank", 60s);
     ASSERT_NE(blank, 0u);
-    ASSERT_TRUE(session.x11().moveWindow(blank, {gameRect.right + 20, gameRect.top}));
+    ASSERT_GT(1920 - 300, gameRect.right);
+    ASSERT_TRUE(session.x11().moveWindow(blank, {1920 - 300, gameRect.top}));
     ASSERT_TRUE(session.x11().resizeWindow(blank, 600, 600));
     session.x11().bringToFront(blank);
 

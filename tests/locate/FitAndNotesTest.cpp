@@ -4,7 +4,9 @@
 #include "tests/support/LocateFixture.h"
 
 #include "locate/BrowserUpkeep.h"
+#include "tools/common/PngFile.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -98,11 +100,52 @@ TEST_F(FitTest, BrowserWithTheBottomCutIsFittedOncePerAdoption) {
     EXPECT_EQ(sim.windowRect(game), (Rect{100, 100, 956, 791}));
     EXPECT_EQ(resizes(), (std::vector<Size>{{856, 691}}));
 
-    // The user makes it smaller again: it stays so while the window is held.
+    EXPECT_EQ(locationNote(), "");
+
+    // The user makes it smaller again: it stays so while the window is held, and the status line
+    // asks for a larger window.
     sim.setWindowRect(game, {100, 100, 956, 750});
     locateTimes(20);
     EXPECT_EQ(resizes().size(), 1u);
     EXPECT_EQ(sim.windowRect(game), (Rect{100, 100, 956, 750}));
+    EXPECT_TRUE(screen->IsLocated());
+    EXPECT_EQ(locationNote(), GameTooLargeNote);
+}
+
+TEST_F(FitTest, WindowTooSmallForTheGameWithoutTheHomeIconIsFittedThenAsksForALargerOne) {
+    // The door's game area on the page is {4, 91, 852, 691} in these windows. The home icon need
+    // not be in view for the fit: the window is fitted once to the game. Made smaller again by the
+    // user, a window that cuts the game's buttons off is asked to be larger; one that cuts only
+    // the page's outer band plays as it is.
+    struct Case {
+        const char* name;
+        Size window;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"700 x 560: the lower buttons outside", {700, 560}, true},
+        {"too short only", {900, 640}, true},
+        {"the outer band cut", {836, 676}, false},
+        {"large enough", {860, 700}, false},
+    };
+    sim.destroyWindow(browser);
+    for (const Case& c : cases) {
+        const Rect small{100, 100, 100 + c.window.width, 100 + c.window.height};
+        const WindowId game = addGame(small, 91, false);
+        freshStart();
+        ASSERT_NE(locateWithin(6), 0) << c.name;
+        locateTimes(4);
+        EXPECT_EQ(locationNote(), "") << c.name;
+        const Rect fitted = sim.windowRect(game);
+        EXPECT_GE(fitted.width(), 852) << c.name;
+        EXPECT_GE(fitted.height(), 691) << c.name;
+
+        sim.setWindowRect(game, small);
+        locateTimes(4);
+        EXPECT_EQ(sim.windowRect(game), small) << c.name;
+        EXPECT_EQ(locationNote(), c.asked ? GameTooLargeNote : "") << c.name;
+        sim.destroyWindow(game);
+    }
 }
 
 TEST_F(FitTest, GrowsOnlyWhereTheGameIsCut) {
@@ -159,7 +202,8 @@ TEST_F(FitTest, AWindowWiderThanThePageIsFittedWithoutTheHomeIconInView) {
 }
 
 TEST_F(FitTest, WindowOffTheScreenWithNothingFoundInItIsNoted) {
-    // The door's anchor lies in the part off the screen: nothing is ever found.
+    // The door's anchor lies in the part off the screen: nothing is ever found, but the portal's
+    // home icon shows that the game is there. The tool tip names the window searched.
     sim.destroyWindow(browser);
     addGame({-600, 100, 256, 791}, 91);
     freshStart();
@@ -167,6 +211,9 @@ TEST_F(FitTest, WindowOffTheScreenWithNothingFoundInItIsNoted) {
     EXPECT_EQ(locationNote(), "");
     locateTimes(1);
     EXPECT_EQ(locationNote(), MoveNote);
+    EXPECT_NE(locationNoteDetail().find("Spinwright searches Demo Slots - Chromium"),
+              std::string::npos)
+        << locationNoteDetail();
 }
 
 class NotesTest : public test::LocateTest {};
@@ -200,6 +247,63 @@ TEST_F(NotesTest, SecondWindowInFrontIsNamedUntilTheGameComesToTheFront) {
     EXPECT_FALSE(screen->Locate());
     EXPECT_EQ(screen->window(), other);
     EXPECT_EQ(locationNote(), "Searching in about:blank - Chromium");
+}
+
+TEST_F(NotesTest, ASecondWindowPartlyOffTheScreenIsNamedNotAskedToMove) {
+    putAt(220, {250, 200});
+    ASSERT_NE(locateWithin(6), 0);
+    SimDesktop::WindowDescription blank;
+    blank.title = "about:blank - Chromium";
+    blank.className = "Chromium";
+    blank.rect = {-300, 100, 500, 800};
+    blank.picture = blankPage(800, 700);
+    const WindowId other = sim.addWindow(blank);
+    for (int call = 1; call <= 8; ++call) {
+        EXPECT_FALSE(screen->Locate());
+        ASSERT_EQ(screen->window(), other);
+        EXPECT_NE(locationNote(), MoveNote) << call;
+        EXPECT_NE(locationNote().find("about:blank - Chromium"), std::string::npos) << call;
+    }
+    // Searched from the start (the game's window never seen, here gone), it is named too:
+    // nothing of the game shows in it, so its place off the screen is not taken for the reason.
+    sim.destroyWindow(browser);
+    freshStart();
+    locateWithin(8);
+    ASSERT_EQ(screen->window(), other);
+    EXPECT_EQ(locationNote(), "No game found in about:blank - Chromium");
+}
+
+// A page zoomed to 125 % before the program started: the zoom reset waits for the browser to be
+// in front, and the status line asks the user to click it.
+TEST_F(NotesTest, AZoomedPageWaitingForTheBrowserInFrontAsksForAClick) {
+    ResourceStore::clearRegistered(); // the game's own pictures, for a real page
+    std::string error;
+    Image page = readPngFile(std::string(SPW_FIXTURES) + "/scaled/screen7-scale125.png", error);
+    ASSERT_FALSE(page.empty()) << error;
+    sim.setWindowRect(browser, {100, 100, 100 + page.width(), 100 + page.height()});
+    sim.setPicture(browser, page);
+    sim.setTitle(browser, "Demo Slots - Chromium");
+    const WindowId terminal = sim.addWindow({"xterm", "XTerm", {0, 0, 90, 90}, {}});
+    sim.setForeground(terminal);
+    freshStart();
+    for (int call = 1; call <= 6; ++call) {
+        EXPECT_FALSE(screen->Locate());
+        sim.advance(500);
+    }
+    EXPECT_EQ(locationNote(), ZoomResetNote);
+    EXPECT_NE(locationNoteDetail().find("click the browser window"), std::string::npos)
+        << locationNoteDetail();
+
+    // The user clicks the browser: the zoom is reset (Ctrl+0) and the note goes back to what the
+    // picture shows.
+    sim.setForeground(browser);
+    screen->Locate();
+    EXPECT_FALSE(zoomResetPending());
+    EXPECT_TRUE(std::any_of(sim.inputLog().begin(), sim.inputLog().end(), [](const Event& e) {
+        return e.kind == Event::Kind::Key && e.key == Key::Control && e.down;
+    }));
+    screen->Locate();
+    EXPECT_EQ(locationNote(), "Page drawn at 125 %?");
 }
 
 TEST_F(NotesTest, LongTitlesAreCutAtAWord) {

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace spw {
+
+// Said on the status line in place of "Game Not Found" once automatic play has stopped because
+// the game's window went (closed or minimised), until the game is seen again.
+inline constexpr const char* AutoPlayStoppedNote = "AutoPlay stopped: the game's window is gone";
+
+// What the user can do next in the state a status-line text stands for, as a sentence or two for
+// the status line's tool tip; empty for a text it does not know.
+std::string statusAdvice(const std::string& status);
+
+} // namespace spw
