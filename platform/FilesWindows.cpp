@@ -81,7 +81,7 @@ std::string notRegularReason(const std::wstring& wide) {
     if (isDevicePath(wide))
         return "is a device or a pipe, not a regular file";
     if (isReservedDeviceName(fs::path(wide)))
-        return "is a device name, not a regular file";
+        return "is a device, not a regular file";
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return {};
@@ -149,7 +149,7 @@ bool findReplacedFile(const std::string& path, ReplacedFile& target, std::string
     const std::wstring wide = toUtf16(path);
     target.path = fs::path(wide);
     if (isDevicePath(wide) || isReservedDeviceName(target.path)) {
-        error = path + ": is a device name, not a regular file; it was left alone";
+        error = path + ": is a device, not a regular file; it was left alone";
         return false;
     }
     DWORD attributes = ::GetFileAttributesW(wide.c_str());

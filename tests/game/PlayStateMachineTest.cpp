@@ -577,12 +577,19 @@ TEST_F(RankFileTest, AFileLargerThanTheRankBoxOrNotAFileIsIgnoredAndLeftAlone) {
     }
 
     // Not regular files: refused at once (a FIFO would otherwise block the start for ever).
+#ifdef _WIN32
+    const std::pair<std::string, const char*> others[] = {
+        {scratch.file("settings"), "is a folder, not a file"},
+        {"NUL", "is a device, not a regular file"},
+    };
+#else
     ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
     const std::pair<std::string, const char*> others[] = {
         {file(), "is a FIFO (named pipe), not a regular file"},
         {scratch.file("settings"), "is a folder, not a file"},
         {"/dev/zero", "is a device, not a regular file"},
     };
+#endif
     for (const auto& [path, reason] : others) {
         setRankImageFile(path);
         testing::internal::CaptureStderr();
@@ -592,7 +599,9 @@ TEST_F(RankFileTest, AFileLargerThanTheRankBoxOrNotAFileIsIgnoredAndLeftAlone) {
         EXPECT_NE(said.find(reason), std::string::npos) << said;
         screen.reset();
     }
+#ifndef _WIN32
     EXPECT_TRUE(std::filesystem::is_fifo(file()));
+#endif
 }
 
 TEST_F(RankFileTest, APaletteFileLoadsAndIsWrittenBackInTrueColour) {
