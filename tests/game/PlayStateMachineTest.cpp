@@ -546,7 +546,8 @@ TEST_F(RankFileTest, AFileLargerThanTheRankBoxOrNotAFileIsIgnoredAndLeftAlone) {
     };
     const Case cases[] = {
         {"huge header", huge, 0, false, "the picture is 16384x16384, larger than the 95x27"},
-        {"sparse 1 TiB", small, 1ull << 40, false, "larger than the limit of 64 KiB"},
+        {"sparse and huge", small, test::HugeSparseFileSize, false,
+         "larger than the limit of 64 KiB"},
         {"wider than the box", bmp(96, 27), 0, false, "the picture is 96x27"},
         {"taller than the box", bmp(95, 28), 0, false, "the picture is 95x28"},
         {"one byte over the file budget", small, RankPictureFileBudget + 1, false,

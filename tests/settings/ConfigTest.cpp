@@ -251,6 +251,7 @@ TEST(CConfig, FailedSaveLeavesTheOldFileWhole) {
 }
 #endif
 
+#ifndef _WIN32 // Wine makes no symbolic links
 TEST(CConfig, ASettingsFileThatIsALinkStaysALink) {
     ScratchFolder folder;
     std::filesystem::create_directory(folder.file("dotfiles"));
@@ -262,6 +263,7 @@ TEST(CConfig, ASettingsFileThatIsALinkStaysALink) {
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("Corvell.ini")));
     EXPECT_EQ(ScratchFolder::read(folder.file("dotfiles/Corvell.ini")), "[SPEED]\nPlaySpeed:=8\n");
 }
+#endif
 
 TEST(CConfig, WriteEntriesIsAllOrNothing) {
     ScratchFolder folder;

@@ -44,7 +44,7 @@ TEST(SettingsFile, AFileThatCannotBeUsedGivesTheDefaultsSaysSoOnceAndStaysAsItIs
     fs::create_directory(pathFromUtf8(folder.file("folder.ini")));
     ScratchFolder::write(folder.file("over.ini"), paddedTo(SettingsFileBudget + 1));
     ScratchFolder::write(folder.file("sparse.ini"), Speed3);
-    fs::resize_file(folder.file("sparse.ini"), 1ull << 40);
+    fs::resize_file(pathFromUtf8(folder.file("sparse.ini")), test::HugeSparseFileSize);
     struct Case {
         std::string path;
         std::string reason;

@@ -2,6 +2,7 @@
 
 #include "platform/Folders.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,14 @@
 #include <string>
 
 namespace spw::test {
+
+// A sparse file this large costs nothing to make: the budgets refuse it from its size alone. Wine
+// refuses to grow a file past 4 GiB, so the Windows build uses that.
+#ifdef _WIN32
+inline constexpr std::uint64_t HugeSparseFileSize = 4ull << 30;
+#else
+inline constexpr std::uint64_t HugeSparseFileSize = 1ull << 40;
+#endif
 
 // A fresh folder under the system's temporary folder for one test, removed with everything in it
 // at the end.

@@ -109,6 +109,7 @@ TEST_F(TemplatePackTest, RefusesThePackWholeWhenAnyFileFails) {
         {"leading zero", "0994.bmp",
          [](const std::string& p) { ASSERT_TRUE(writeBmpFile(test::noise(23, 23), p)); },
          "not named <id>.bmp"},
+#ifndef _WIN32 // Wine makes no symbolic links
         {"link out of the folder", "994.bmp",
          [](const std::string& p) {
              static const test::ScratchFolder outside;
@@ -116,6 +117,7 @@ TEST_F(TemplatePackTest, RefusesThePackWholeWhenAnyFileFails) {
              fs::create_symlink(outside.file("994.bmp"), p);
          },
          "a link, not a file of the pack"},
+#endif
     };
     const Image compiled220 = compiledIn(220);
     for (const Case& c : cases) {
