@@ -32,6 +32,19 @@ desktop_detach=${desktop_detach:-0}
 
 # The programs a desktop with the window manager NAME (openbox, fluxbox, icewm, xfwm4 or none)
 # needs, one a word.
+# Makes the demo run's report folder and tries a file in it, before any desktop starts: a place
+# that cannot be written costs no wait. A file is made and removed, since permission bits say
+# nothing of a read-only mount, or of root.
+desktop_report_folder_ok() { # folder
+  local probe
+  if mkdir -p -- "$1" 2>/dev/null && probe=$(mktemp "$1/.spinwright-report.XXXXXX" 2>/dev/null); then
+    rm -f -- "$probe"
+    return 0
+  fi
+  desktop_error="--out $1: cannot write the report there"
+  return 1
+}
+
 desktop_tools() {
   echo Xvfb xprop
   case $1 in

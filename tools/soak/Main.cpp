@@ -27,6 +27,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "play/Actions.h"
 #include "play/Engine.h"
+#include "play/EngineTestHooks.h"
 #include "play/Modes.h"
 #include "settings/Settings.h"
 #include "tools/soak/SimGame.h"
@@ -102,7 +103,22 @@ class SoakHost : public AutoPlayHost {
 public:
     static constexpr std::uint32_t FirstAutoPlayTick = 500;
 
-    SoakHost(SimDesktop& sim, GameScreen& screen) : m_sim(sim), m_screen(screen) {}
+    // The engine's scans run on a thread of their own, as in the program, but each starts only
+    // when the run's clock reaches the poll that waits for it (waitForEngine). Every tick that
+    // starts a scan therefore finds it running, whatever the machine's speed, so the run is the
+    // same on every machine and under Wine, however slow, while the simulated clock stands still.
+    SoakHost(SimDesktop& sim, GameScreen& screen) : m_sim(sim), m_screen(screen) {
+        setWorkerLauncher([this](std::function<void()> body) {
+            m_pendingScan = std::move(body);
+            return true;
+        });
+    }
+    ~SoakHost() override {
+        waitForEngine();
+        setWorkerLauncher({});
+    }
+    SoakHost(const SoakHost&) = delete;
+    SoakHost& operator=(const SoakHost&) = delete;
 
     std::function<void(const std::string&)> onActions;
     std::function<void()> onEngineWait;
@@ -160,13 +176,13 @@ public:
     }
 
 private:
-    // The engine's worker runs on real time while the run's clock is simulated: its scan is given
-    // the real time it needs to end, so that the run does not depend on how fast the machine (or an
-    // emulator such as Wine) is. A scan that never ends is left to the tick after a few seconds.
-    static void waitForEngine() {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (engineBusy() && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
+    // Runs the scan that waits, on its own thread, to its end.
+    void waitForEngine() {
+        if (!m_pendingScan)
+            return;
+        std::thread worker(std::move(m_pendingScan));
+        m_pendingScan = nullptr;
+        worker.join();
     }
 
     struct Timer {
@@ -179,6 +195,7 @@ private:
     GameScreen& m_screen;
     bool m_on = false;
     std::array<std::optional<Timer>, 2> m_timers;
+    std::function<void()> m_pendingScan;
 };
 
 struct Sample {
