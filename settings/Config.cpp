@@ -250,8 +250,7 @@ CConfig::CConfig(std::string path) : m_path(std::move(path)) {}
 
 ProfileReading CConfig::readProfile() const {
     ProfileReading reading;
-    std::error_code error;
-    if (fs::symlink_status(m_path, error).type() == fs::file_type::not_found) {
+    if (isMissing(m_path)) {
         reading.state = ProfileReading::State::Missing;
         return reading;
     }
@@ -315,20 +314,20 @@ bool CConfig::writeEntries(std::span<const ProfileEntry> entries) {
     // A settings file that is a link (to a file kept with the user's other dotfiles, say) stays
     // a link: the file it points to is the one replaced (writeFileAtomically follows it, and
     // refuses a link that points nowhere).
-    const fs::path target = m_path;
+    const fs::path target = pathFromUtf8(m_path);
     std::error_code error;
     const bool link = fs::is_symlink(fs::symlink_status(target, error));
     // A link can point anywhere: at a file that is no settings file (a copy of a system file, a
     // document) the settings' lines are not added, and the user is told why.
     if (link && reading.state == ProfileReading::State::Read &&
         !looksLikeProfile(reading.original)) {
-        m_lastError = m_path + ": is a link to " + fs::weakly_canonical(target, error).string() +
+        m_lastError = m_path + ": is a link to " + pathToUtf8(fs::weakly_canonical(target, error)) +
                       ", which does not look like a settings file (it has no [SECTION] line); it "
                       "was left alone";
         return false;
     }
     if (!link && target.has_parent_path() &&
-        !makeSettingsFolder(target.parent_path().string(), &m_lastError))
+        !makeSettingsFolder(pathToUtf8(target.parent_path()), &m_lastError))
         return false;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(after.data());
     if (!writeFileAtomically(m_path, {bytes, after.size()}, m_lastError))

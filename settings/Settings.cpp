@@ -7,13 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <optional>
-#include <sys/stat.h>
 #include <type_traits>
-#include <unistd.h>
 #include <variant>
 #include <vector>
 
@@ -75,7 +71,7 @@ constexpr int UnlimitedPlayTime = 6;
 std::string joinPath(const std::string& folder, std::string_view name) {
     if (folder.empty())
         return std::string(name);
-    return folder.back() == '/' ? folder + std::string(name) : folder + "/" + std::string(name);
+    return pathToUtf8(pathFromUtf8(folder) / pathFromUtf8(name));
 }
 
 } // namespace
@@ -215,14 +211,6 @@ std::vector<SettingReading> describeSettings(const CConfig& config) {
 
 // --- where the files are -------------------------------------------------------------------------
 
-bool isFolderWritable(const std::string& folder) {
-    std::error_code error;
-    if (!fs::is_directory(folder, error))
-        return false;
-    // Effective ids, as the file operations themselves use; a read-only mount answers no too.
-    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
-}
-
 bool isInstalledProgramFolder(const std::string& folder) {
 #ifdef SPW_INSTALL_BINDIR
     std::error_code error;
@@ -234,16 +222,7 @@ bool isInstalledProgramFolder(const std::string& folder) {
 }
 
 std::string userSettingsFolder() {
-    std::string base;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') {
-        base = config;
-    } else {
-        const std::string home = homeFolder();
-        if (home.empty())
-            return {};
-        base = joinPath(home, ".config");
-    }
-    return joinPath(base, "spinwright");
+    return userProgramDataFolder();
 }
 
 std::string settingsFolder() {
@@ -270,35 +249,35 @@ std::string rankFilePath() {
 
 bool makeSettingsFolder(const std::string& folder, std::string* reason) {
     std::error_code error;
-    if (fs::is_directory(folder, error))
+    if (fs::is_directory(pathFromUtf8(folder), error))
         return true;
-    const fs::path path = fs::path(folder).lexically_normal();
+    const fs::path path = pathFromUtf8(folder).lexically_normal();
     const fs::path parent =
         path.has_filename() ? path.parent_path() : path.parent_path().parent_path();
     // The folder and the configuration folder it lies in (~/.config, $XDG_CONFIG_HOME) are made;
     // nothing above them is. A home folder that is not there stays not there: making one would
     // hide the real fault (a wrong HOME) behind files in a place nobody looks.
+    std::string failure;
     if (!parent.empty() && !fs::is_directory(parent, error)) {
         const fs::path above = parent.parent_path();
         if (!above.empty() && !fs::is_directory(above, error)) {
             if (reason)
-                *reason = folder + ": cannot make the folder, since " + above.string() +
+                *reason = folder + ": cannot make the folder, since " + pathToUtf8(above) +
                           " does not exist (it is not made)";
             return false;
         }
-        if (::mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST) {
+        if (!makePrivateFolder(pathToUtf8(parent), failure)) {
             if (reason)
-                *reason =
-                    parent.string() + ": cannot make the folder (" + std::strerror(errno) + ")";
+                *reason = pathToUtf8(parent) + ": cannot make the folder (" + failure + ")";
             return false;
         }
     }
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+    if (!makePrivateFolder(pathToUtf8(path), failure)) {
         if (reason)
-            *reason = path.string() + ": cannot make the folder (" + std::strerror(errno) + ")";
+            *reason = pathToUtf8(path) + ": cannot make the folder (" + failure + ")";
         return false;
     }
-    if (!fs::is_directory(folder, error)) {
+    if (!fs::is_directory(path, error)) {
         if (reason)
             *reason = folder + ": is not a folder";
         return false;
@@ -307,10 +286,14 @@ bool makeSettingsFolder(const std::string& folder, std::string* reason) {
 }
 
 std::string resolveAgainstFolder(std::string_view folder, std::string_view path) {
-    if (!path.empty() && path.front() == '/')
+    // Absolute: "/x", and on Windows also "C:\x" and "\\server\share\x".
+    const fs::path asPath = pathFromUtf8(path);
+    if (!path.empty() &&
+        (path.front() == '/' || asPath.is_absolute() || asPath.has_root_directory()))
         return std::string(path);
     if (folder.empty())
         return std::string(path);
+    // '/' separates on Windows as well.
     std::string base(folder);
     base += '/';
     std::string collapsed;

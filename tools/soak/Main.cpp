@@ -27,11 +27,12 @@
 #include "platform/sim/SimDesktop.h"
 #include "play/Actions.h"
 #include "play/Engine.h"
+#include "play/EngineTestHooks.h"
 #include "play/Modes.h"
 #include "settings/Settings.h"
 #include "tools/soak/SimGame.h"
 
-#include <malloc.h>
+#include "platform/ProcessStats.h"
 
 #include <algorithm>
 #include <array>
@@ -60,24 +61,6 @@ struct Options {
     long rssGrowthKb = 2048;
     bool alwaysPlayAgain = true;
 };
-
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
-}
-
-int openDescriptors() {
-    int n = 0;
-    std::error_code error;
-    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", error);
-         !error && it != std::filesystem::directory_iterator(); it.increment(error))
-        ++n;
-    return n - 1; // the iterator's own
-}
 
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -114,20 +97,28 @@ constexpr int BrokeCoins = 50;
 // How long the program waits between visits to the refill entry.
 constexpr std::uint64_t RefillWaitMs = 14'490'000;
 
-// The bytes the allocator hands out now: beside the resident memory it tells a leak (both grow)
-// from pages the allocator keeps for reuse (only the resident memory grows).
-long heapInUseKb() {
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
-}
-
 // The two timers of the automatic-play tick on the simulated clock, and the switch. Nobody holds
 // the mouse button here, so the hold-to-stop rule has nothing to do.
 class SoakHost : public AutoPlayHost {
 public:
     static constexpr std::uint32_t FirstAutoPlayTick = 500;
 
-    SoakHost(SimDesktop& sim, GameScreen& screen) : m_sim(sim), m_screen(screen) {}
+    // The engine's scans run on a thread of their own, as in the program, but each starts only
+    // when the run's clock reaches the poll that waits for it (waitForEngine). Every tick that
+    // starts a scan therefore finds it running, whatever the machine's speed, so the run is the
+    // same on every machine and under Wine, however slow, while the simulated clock stands still.
+    SoakHost(SimDesktop& sim, GameScreen& screen) : m_sim(sim), m_screen(screen) {
+        setWorkerLauncher([this](std::function<void()> body) {
+            m_pendingScan = std::move(body);
+            return true;
+        });
+    }
+    ~SoakHost() override {
+        waitForEngine();
+        setWorkerLauncher({});
+    }
+    SoakHost(const SoakHost&) = delete;
+    SoakHost& operator=(const SoakHost&) = delete;
 
     std::function<void(const std::string&)> onActions;
     std::function<void()> onEngineWait;
@@ -178,15 +169,22 @@ public:
         if (*next == PlayTimer::AutoPlay) {
             tick.onAutoPlayTimer();
         } else {
-            // The engine's worker runs on real time.
-            if (engineBusy())
-                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            waitForEngine();
             tick.onPlayWaitTimer();
         }
         return true;
     }
 
 private:
+    // Runs the scan that waits, on its own thread, to its end.
+    void waitForEngine() {
+        if (!m_pendingScan)
+            return;
+        std::thread worker(std::move(m_pendingScan));
+        m_pendingScan = nullptr;
+        worker.join();
+    }
+
     struct Timer {
         std::uint32_t due;
         std::uint32_t period;
@@ -197,6 +195,7 @@ private:
     GameScreen& m_screen;
     bool m_on = false;
     std::array<std::optional<Timer>, 2> m_timers;
+    std::function<void()> m_pendingScan;
 };
 
 struct Sample {
@@ -331,7 +330,7 @@ private:
         if (m_record.elapsed < m_nextSample)
             return;
         m_record.samples.push_back(
-            {hoursOf(m_record.elapsed), residentKb(), heapInUseKb(), openDescriptors()});
+            {hoursOf(m_record.elapsed), residentKb(), heapInUseKb(), openHandles()});
         m_nextSample += minutesInMs(m_o.sampleMinutes);
     }
 

@@ -11,12 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace spw {
 namespace {
@@ -85,6 +87,7 @@ TEST(PngFile, RefusesWhatItCannotDecodeSayingWhy) {
 // A picture written where a device, a FIFO or a folder is, or onto a full disk: refused with a
 // reason, whatever was there left as it was (a device node is never removed), no wait on a FIFO
 // and nothing left behind.
+#ifndef _WIN32 // device nodes, FIFOs and the file-size limit; Windows' refusals: FilesWindowsTest
 TEST(PngFile, AFailedWriteLeavesTheTargetAsItWas) {
     const ScratchFolder folder;
     const Image picture = test::noise(64, 64, 3);
@@ -129,6 +132,7 @@ TEST(PngFile, AFailedWriteLeavesTheTargetAsItWas) {
     EXPECT_EQ(ScratchFolder::read(old), before);
     EXPECT_EQ(folder.listing(), "fifo folder full old.png");
 }
+#endif
 
 // The name's extension chooses the format, in any case; a name that says neither is refused and
 // nothing is written.
