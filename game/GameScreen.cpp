@@ -242,6 +242,22 @@ void GameScreen::keepBrowserFitted(std::uint32_t now) {
         s.fitted = FitGameArea(m_gameWindow, s.gameArea);
 }
 
+namespace {
+
+// The game runs past the window's own edges, far enough to reach its buttons, and no fit is
+// coming: the fit was made, the window is no browser that can be fitted, or its page area is
+// measured by the portal's home icon, which is not in view. (A page never starts left of or above
+// its window: the right and bottom edges are what count.)
+bool gameOutgrowsItsWindow(const LocationState& s, WindowId window) {
+    return s.gameAreaKnown &&
+           (s.gameArea.right - s.previousWindowRect.width() > GameCutTolerance ||
+            s.gameArea.bottom - s.previousWindowRect.height() > GameCutTolerance) &&
+           (s.fitted || !IsFittableBrowser(window) ||
+            (HasPageAreaWindow(window) && !s.homeIconSeen));
+}
+
+} // namespace
+
 void GameScreen::updateNote(bool located) {
     LocationState& s = g_location;
     s.note.clear();
@@ -270,15 +286,7 @@ void GameScreen::updateNote(bool located) {
                            "window, bring that one to the front.";
         return;
     }
-    // The game runs past the window's own edges, far enough to reach its buttons, and no fit is
-    // coming: the fit was made, the window is no browser that can be fitted, or its page area is
-    // measured by the portal's home icon, which is not in view. (A page never starts left of or
-    // above its window: the right and bottom edges are what count.)
-    if (s.gameAreaKnown &&
-        (s.gameArea.right - s.previousWindowRect.width() > GameCutTolerance ||
-         s.gameArea.bottom - s.previousWindowRect.height() > GameCutTolerance) &&
-        (s.fitted || !IsFittableBrowser(m_gameWindow) ||
-         (HasPageAreaWindow(m_gameWindow) && !s.homeIconSeen))) {
+    if (gameOutgrowsItsWindow(s, m_gameWindow)) {
         s.note = GameTooLargeNote;
         return;
     }
