@@ -296,7 +296,7 @@ TEST_F(ProgramOptionsTest, AFileThatCannotBeWrittenIsReportedWithItsReasonAndThe
         std::string reason;
     };
     const Case cases[] = {
-        {folder.file("blocker") + "/Corvell.ini", folder.file("blocker") + ": is not a folder"},
+        {folder.file("blocker") + "/Corvell.ini", "a folder in the path is not a folder"},
         {folder.file("large.ini"), "larger than"},
         {folder.file("dangling.ini"),
          "a link to " + folder.file("nowhere/Corvell.ini") + ", which does not exist"},
