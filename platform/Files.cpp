@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <limits.h>
 #include <mutex>
-#include <pwd.h>
 #include <random>
 #include <stdlib.h>
 #include <sys/random.h>
@@ -392,35 +391,6 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
     std::string error;
     return writeFileAtomically(path, bytes, error);
-}
-
-std::string homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        return home;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir && found->pw_dir[0] == '/')
-        return found->pw_dir;
-    return {};
-}
-
-std::string executablePath() {
-    std::error_code error;
-    const std::string program = std::filesystem::read_symlink("/proc/self/exe", error).string();
-    return error ? std::string() : program;
-}
-
-std::string executableFolder() {
-    const std::string program = executablePath();
-    if (program.empty() || program.front() != '/') {
-        std::error_code error;
-        const std::string working = std::filesystem::current_path(error).string();
-        return error || working.empty() ? std::string(".") : working;
-    }
-    const auto slash = program.rfind('/');
-    return slash == 0 ? std::string("/") : program.substr(0, slash);
 }
 
 } // namespace spw

@@ -3,6 +3,8 @@
 // Reading and writing the program's files: one way to open a file for reading (a regular file of a
 // bounded size, opened without ever blocking) and one way to replace a file safely.
 
+#include "platform/Folders.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -89,18 +91,5 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 // SIGXFSZ. writeFileAtomically does this itself; the program's start-up may call it so that every
 // other write (logs, PNG output) behaves the same. Leaves a handler someone else installed alone.
 void ignoreFileSizeSignal();
-
-// --- well-known folders ------------------------------------------------------------------------
-
-// The user's home folder: $HOME when it is an absolute path, else the home folder of the user's
-// account entry when that is absolute. Empty when neither is: a relative or empty HOME is never
-// used, so that no file lands somewhere relative to the working folder.
-std::string homeFolder();
-
-// The running program's full path, as /proc/self/exe names it; empty when that cannot be read.
-std::string executablePath();
-// The folder of the running program, without a trailing '/' (the root folder is "/"); the working
-// folder when the program's path cannot be read, "." when not even that can.
-std::string executableFolder();
 
 } // namespace spw

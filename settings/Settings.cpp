@@ -7,12 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <optional>
-#include <sys/stat.h>
 #include <type_traits>
-#include <unistd.h>
 #include <variant>
 #include <vector>
 
@@ -214,14 +211,6 @@ std::vector<SettingReading> describeSettings(const CConfig& config) {
 
 // --- where the files are -------------------------------------------------------------------------
 
-bool isFolderWritable(const std::string& folder) {
-    std::error_code error;
-    if (!fs::is_directory(folder, error))
-        return false;
-    // Effective ids, as the file operations themselves use; a read-only mount answers no too.
-    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
-}
-
 bool isInstalledProgramFolder(const std::string& folder) {
 #ifdef SPW_INSTALL_BINDIR
     std::error_code error;
@@ -233,16 +222,7 @@ bool isInstalledProgramFolder(const std::string& folder) {
 }
 
 std::string userSettingsFolder() {
-    std::string base;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') {
-        base = config;
-    } else {
-        const std::string home = homeFolder();
-        if (home.empty())
-            return {};
-        base = joinPath(home, ".config");
-    }
-    return joinPath(base, "spinwright");
+    return userProgramDataFolder();
 }
 
 std::string settingsFolder() {
@@ -276,9 +256,7 @@ bool makeSettingsFolder(const std::string& folder) {
         path.has_filename() ? path.parent_path() : path.parent_path().parent_path();
     if (!parent.empty())
         fs::create_directories(parent, error);
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
-    return fs::is_directory(folder, error);
+    return makePrivateFolder(path.string()) && fs::is_directory(folder, error);
 }
 
 std::string resolveAgainstFolder(std::string_view folder, std::string_view path) {

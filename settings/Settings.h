@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Folders.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -82,13 +84,12 @@ std::vector<SettingReading> describeSettings(const CConfig& config);
 
 // --- where the files are -----------------------------------------------------------------------
 
-// Whether files can be made in the folder (it exists and may be written by this process).
-bool isFolderWritable(const std::string& folder);
 // Whether the folder is the one `cmake --install` puts the programs in (<prefix>/bin).
 bool isInstalledProgramFolder(const std::string& folder);
 
-// The per-user folder: $XDG_CONFIG_HOME/spinwright, or ~/.config/spinwright when that variable is
-// unset, empty or not an absolute path. Empty when not even a home folder is known.
+// The per-user folder (userProgramDataFolder: $XDG_CONFIG_HOME/spinwright or ~/.config/spinwright
+// on Linux, Spinwright in the roaming application data on Windows). Empty when not even a home
+// folder is known.
 std::string userSettingsFolder();
 
 // The folder that holds the settings file and "rank.bmp": the executable's folder whenever it can

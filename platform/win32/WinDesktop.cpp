@@ -1,6 +1,6 @@
 #include "platform/win32/WinDesktop.h"
 
-#include "platform/win32/WideText.h"
+#include "platform/WindowsText.h"
 
 #include <ctime>
 
@@ -42,7 +42,7 @@ void becomeDpiAware() {
 WinDesktop::WinDesktop(const Win32Options& options) {
     if (options.messageBoxes)
         setMessageBoxHook([](const std::string& text, const std::string& caption) {
-            MessageBoxW(nullptr, widen(text).c_str(), widen(caption).c_str(),
+            MessageBoxW(nullptr, toUtf16(text).c_str(), toUtf16(caption).c_str(),
                         MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
         });
     // Until a GUI installs its own, pumping handles this thread's pending window messages.

@@ -1,6 +1,6 @@
 #include "platform/win32/WinDesktop.h"
 
-#include "platform/win32/WideText.h"
+#include "platform/WindowsText.h"
 
 #include <dwmapi.h>
 
@@ -36,7 +36,7 @@ std::string WinDesktop::windowTitle(WindowId window) {
         return {};
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     const int read = GetWindowTextW(handleOf(window), text.data(), length + 1);
-    return narrow(text.data(), read);
+    return toUtf8(std::wstring_view(text.data(), static_cast<std::size_t>(read > 0 ? read : 0)));
 }
 
 std::string WinDesktop::windowClass(WindowId window) {
@@ -44,7 +44,7 @@ std::string WinDesktop::windowClass(WindowId window) {
         return {};
     wchar_t name[257];
     const int read = GetClassNameW(handleOf(window), name, 257);
-    return narrow(name, read);
+    return toUtf8(std::wstring_view(name, static_cast<std::size_t>(read > 0 ? read : 0)));
 }
 
 WindowType WinDesktop::windowType(WindowId window) {
@@ -166,7 +166,7 @@ bool WinDesktop::moveWindow(WindowId window, Point topLeft) {
 }
 
 WindowId WinDesktop::findTopLevelWindow(const std::string& windowClass, const std::string& title) {
-    const std::wstring className = widen(windowClass), caption = widen(title);
+    const std::wstring className = toUtf16(windowClass), caption = toUtf16(title);
     return idOf(FindWindowW(windowClass.empty() ? nullptr : className.c_str(),
                             title.empty() ? nullptr : caption.c_str()));
 }
