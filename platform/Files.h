@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace spw {
@@ -27,7 +28,7 @@ inline constexpr std::uint64_t PictureFileBudget = PicturePixelBudget * 4 + (64u
 // "1 MiB", "64 KiB", "300 bytes": a budget as a reason names it.
 std::string describeByteCount(std::uint64_t bytes);
 
-// A file opened for reading by openFileForReading: its descriptor closes with it.
+// A file opened for reading: its handle closes with it.
 class InputFile {
 public:
     InputFile() = default;
@@ -38,8 +39,9 @@ public:
     InputFile& operator=(const InputFile&) = delete;
 
     // Opens `path`, which must be a regular file of at most `maxBytes` bytes. The open never waits:
-    // a FIFO, a device, a socket or a folder is refused with a reason that says what it is. False
-    // and a one-line reason naming the file otherwise.
+    // a FIFO, a device, a socket or a folder is refused with a reason that says what it is (on
+    // Windows also a device name such as NUL or CON, a pipe and a reparse point). False and a
+    // one-line reason naming the file otherwise.
     bool open(const std::string& path, std::uint64_t maxBytes, std::string& error);
 
     // The file's size when it was opened.
@@ -56,7 +58,8 @@ public:
     void close();
 
 private:
-    int m_fd = -1;
+    // The descriptor on POSIX, the HANDLE on Windows; -1 (INVALID_HANDLE_VALUE) when closed.
+    std::intptr_t m_handle = -1;
     std::uint64_t m_size = 0;
     std::uint64_t m_budget = 0;
     std::uint64_t m_readSoFar = 0;
@@ -78,18 +81,26 @@ bool checkReadableFile(const std::string& path, std::uint64_t maxBytes, std::str
 
 // Replaces the file at `path` with `bytes` so that the old file stays whole whatever happens: a
 // temporary file with an unpredictable name made exclusively in the same folder, written, flushed
-// to disk, given the old file's permission bits, then renamed over the target. A target that is a
-// symbolic link is replaced where the link points; a link that points nowhere is left alone and
-// refused. A write past the file-size limit (`ulimit -f`) is reported, not fatal. The temporary
-// file is removed on every failure. False and a one-line reason naming the file when it could not
-// be written.
+// to disk, given the old file's permission bits (on Windows its attributes), then renamed over the
+// target. A target that is a symbolic link is replaced where the link points; a link that points
+// nowhere is left alone and refused. A write past the file-size limit (`ulimit -f`) is reported,
+// not fatal. On Windows a read-only file is refused, as Windows refuses to replace it. The
+// temporary file is removed on every failure. False and a one-line reason naming the file when it
+// could not be written.
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          std::string& error);
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// Appends `text` to the file at `path`, made when missing, byte for byte (no line-end translation
+// on any platform). False when the file cannot be opened or written.
+bool appendToFile(const std::string& path, std::string_view text);
+// Removes the file at `path`; true when it is gone (also when it was never there).
+bool removeFile(const std::string& path);
+
 // Makes a write past the file-size limit fail with EFBIG instead of ending the process with
-// SIGXFSZ. writeFileAtomically does this itself; the program's start-up may call it so that every
-// other write (logs, PNG output) behaves the same. Leaves a handler someone else installed alone.
+// SIGXFSZ (POSIX; Windows has no such signal). writeFileAtomically does this itself; the program's
+// start-up may call it so that every other write (logs, PNG output) behaves the same. Leaves a
+// handler someone else installed alone.
 void ignoreFileSizeSignal();
 
 } // namespace spw

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +14,51 @@
 namespace spw {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+// The value of XDG_DESKTOP_DIR in a user-dirs.dirs file: a quoted "$HOME/..." or absolute path.
+std::optional<std::string> desktopEntry(const std::filesystem::path& file,
+                                        const std::string& home) {
+    std::ifstream in(file);
+    std::string line;
+    std::optional<std::string> found;
+    while (std::getline(in, line)) {
+        const std::string key = "XDG_DESKTOP_DIR=";
+        const auto start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.compare(start, key.size(), key) != 0)
+            continue;
+        std::string value = line.substr(start + key.size());
+        while (!value.empty() &&
+               (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
+            value.pop_back();
+        if (value.size() < 2 || value.front() != '"' || value.back() != '"')
+            continue;
+        value = value.substr(1, value.size() - 2);
+        if (value == "$HOME")
+            found = home;
+        else if (value.rfind("$HOME/", 0) == 0)
+            found = home + value.substr(5);
+        else if (!value.empty() && value.front() == '/')
+            found = value;
+        // The last valid entry wins, as when the file is sourced by a shell.
+    }
+    return found;
+}
+} // namespace
+
+fs::path pathFromUtf8(std::string_view text) {
+    return fs::path(text);
+}
+
+std::string pathToUtf8(const fs::path& path) {
+    return path.string();
+}
 
 std::string homeFolder() {
     if (const char* home = std::getenv("HOME"); home && home[0] == '/')
@@ -52,6 +99,25 @@ std::string userProgramDataFolder() {
         base = fs::path(home) / ".config";
     }
     return (base / "spinwright").string();
+}
+
+std::string userDesktopFolder() {
+    if (std::string dir = environment("XDG_DESKTOP_DIR"); !dir.empty())
+        return dir;
+    std::string home = homeFolder();
+    // Without a home folder the log goes to the working folder.
+    if (home.empty())
+        return ".";
+    std::filesystem::path config = environment("XDG_CONFIG_HOME");
+    if (config.empty())
+        config = std::filesystem::path(home) / ".config";
+    if (auto entry = desktopEntry(config / "user-dirs.dirs", home))
+        return *entry;
+    std::error_code ec;
+    const std::filesystem::path desktop = std::filesystem::path(home) / "Desktop";
+    if (std::filesystem::is_directory(desktop, ec))
+        return desktop.string();
+    return home;
 }
 
 bool isFolderWritable(const std::string& folder) {

@@ -28,6 +28,14 @@ std::wstring knownFolder(REFKNOWNFOLDERID id) {
 
 } // namespace
 
+fs::path pathFromUtf8(std::string_view text) {
+    return fs::path(toUtf16(text));
+}
+
+std::string pathToUtf8(const fs::path& path) {
+    return toUtf8(path.native());
+}
+
 std::string homeFolder() {
     return toUtf8(knownFolder(FOLDERID_Profile));
 }
@@ -63,6 +71,13 @@ std::string userProgramDataFolder() {
     if (appData.empty())
         return {};
     return toUtf8((fs::path(appData) / L"Spinwright").native());
+}
+
+std::string userDesktopFolder() {
+    for (const KNOWNFOLDERID* id : {&FOLDERID_Desktop, &FOLDERID_Profile})
+        if (const std::wstring folder = knownFolder(*id); !folder.empty())
+            return toUtf8(folder);
+    return ".";
 }
 
 bool isFolderWritable(const std::string& folder) {

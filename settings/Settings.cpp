@@ -71,7 +71,7 @@ constexpr int UnlimitedPlayTime = 6;
 std::string joinPath(const std::string& folder, std::string_view name) {
     if (folder.empty())
         return std::string(name);
-    return folder.back() == '/' ? folder + std::string(name) : folder + "/" + std::string(name);
+    return pathToUtf8(pathFromUtf8(folder) / pathFromUtf8(name));
 }
 
 } // namespace
@@ -249,27 +249,34 @@ std::string rankFilePath() {
 
 bool makeSettingsFolder(const std::string& folder) {
     std::error_code error;
-    if (fs::is_directory(folder, error))
+    if (fs::is_directory(pathFromUtf8(folder), error))
         return true;
-    const fs::path path = fs::path(folder).lexically_normal();
+    const fs::path path = pathFromUtf8(folder).lexically_normal();
     const fs::path parent =
         path.has_filename() ? path.parent_path() : path.parent_path().parent_path();
     if (!parent.empty())
         fs::create_directories(parent, error);
-    return makePrivateFolder(path.string()) && fs::is_directory(folder, error);
+    return makePrivateFolder(pathToUtf8(path)) && fs::is_directory(path, error);
 }
 
 std::string resolveAgainstFolder(std::string_view folder, std::string_view path) {
-    if (!path.empty() && path.front() == '/')
+    // Absolute: "/x", and on Windows also "C:\x" and "\\server\share\x".
+    if (!path.empty() && (path.front() == '/' || pathFromUtf8(path).is_absolute()))
         return std::string(path);
     if (folder.empty())
         return std::string(path);
+    constexpr char Separator = static_cast<char>(fs::path::preferred_separator);
+    const auto isSeparator = [](char c) { return c == '/' || c == Separator; };
     std::string base(folder);
-    base += '/';
-    std::string collapsed;
-    for (const char c : base)
-        if (c != '/' || collapsed.empty() || collapsed.back() != '/')
-            collapsed += c;
+    base += Separator;
+    // A Windows network path keeps the two separators it begins with.
+    const std::size_t kept =
+        Separator == '\\' && base.size() > 2 && isSeparator(base[0]) && isSeparator(base[1]) ? 2
+                                                                                             : 0;
+    std::string collapsed = base.substr(0, kept);
+    for (std::size_t i = kept; i < base.size(); ++i)
+        if (!isSeparator(base[i]) || collapsed.size() <= kept || !isSeparator(collapsed.back()))
+            collapsed += base[i];
     return collapsed + std::string(path);
 }
 

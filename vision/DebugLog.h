@@ -1,22 +1,19 @@
 #pragma once
 
+#include "platform/Folders.h"
+
 #include <string>
 
 namespace spw {
 
 // The folder that holds the debug-log file "DebugLog.txt". Unless it was set, it is the user's
-// desktop folder: $XDG_DESKTOP_DIR, else the XDG_DESKTOP_DIR entry of
-// ${XDG_CONFIG_HOME:-~/.config}/user-dirs.dirs, else ~/Desktop when that folder exists, else the
-// home folder.
+// desktop folder (userDesktopFolder).
 std::string DebugLogFolder();
 // Points the debug log at another folder. The file there is emptied by the next line written, as
 // the first line of a process empties the file it goes to.
 void setDebugLogFolder(std::string folder);
 // DebugLogFolder() joined with "DebugLog.txt".
 std::string debugLogPath();
-
-// The desktop folder as described for DebugLogFolder, worked out from the environment now.
-std::string userDesktopFolder();
 
 // Appends one formatted line (at most 65,535 characters; longer text is cut) and a newline to the
 // debug-log file, opening and closing it each time. The first line of the process empties the
