@@ -26,6 +26,8 @@ public:
     // answers 0 (no game window) refuses every press. Without a source every press is sent.
     virtual void guardClicks(std::function<WindowId()> gameWindow) = 0;
     virtual std::uint64_t refusedClicks() const = 0;
+    // The button presses this layer has sent so far.
+    virtual std::uint64_t pressesSent() const = 0;
     // Whether the system refused the last request to bring a window to the front (Windows'
     // foreground lock: only the foreground process, or one it allowed, may take the foreground).
     virtual bool frontRefused() const = 0;

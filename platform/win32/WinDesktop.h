@@ -66,6 +66,7 @@ public:
         m_guardedWindow = std::move(gameWindow);
     }
     std::uint64_t refusedClicks() const override { return m_refusedClicks; }
+    std::uint64_t pressesSent() const override { return m_pressesSent; }
     bool frontRefused() const override { return m_frontRefused; }
     void releaseHeldInput() override;
 
@@ -80,6 +81,7 @@ private:
     ScreenGrabber m_grabber;
     std::function<WindowId()> m_guardedWindow;
     std::uint64_t m_refusedClicks = 0;
+    std::uint64_t m_pressesSent = 0;
     bool m_frontRefused = false;
     // What this layer pressed and has not released: buttons by MouseButton, keys by Key. A press
     // that the guard refused is not here, so its release is dropped too.

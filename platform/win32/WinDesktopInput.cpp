@@ -97,6 +97,8 @@ void WinDesktop::sendMouseButton(MouseButton button, bool down) {
     input.mi.dwFlags = buttonFlag(button, down);
     sendInput(input);
     held = down;
+    if (down)
+        ++m_pressesSent;
 }
 
 void WinDesktop::sendKey(Key key, bool down) {
