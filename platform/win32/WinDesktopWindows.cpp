@@ -114,7 +114,19 @@ std::vector<WindowId> WinDesktop::descendants(WindowId window) {
 
 WindowId WinDesktop::windowAtPoint(Point screen) {
     HWND found = WindowFromPoint(POINT{screen.x, screen.y});
-    return found != nullptr ? idOf(found) : desktopWindow();
+    if (found == nullptr)
+        return desktopWindow();
+    // WindowFromPoint may stop at a parent (Wine does for children of the caller's own windows);
+    // the deepest visible child under the point is the answer.
+    for (int depth = 0; depth < 64; ++depth) {
+        POINT inside{screen.x, screen.y};
+        ScreenToClient(found, &inside);
+        HWND child = ChildWindowFromPointEx(found, inside, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+        if (child == nullptr || child == found)
+            break;
+        found = child;
+    }
+    return idOf(found);
 }
 
 WindowId WinDesktop::foregroundWindow() {
@@ -128,6 +140,10 @@ bool WinDesktop::requestFront(WindowId window) {
     if (IsIconic(handle))
         ShowWindow(handle, SW_RESTORE);
     m_frontRefused = !SetForegroundWindow(handle);
+    // The foreground window goes on top of the others too; without a window manager Wine leaves
+    // the stacking order as it was.
+    if (!m_frontRefused)
+        SetWindowPos(handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return !m_frontRefused;
 }
 
