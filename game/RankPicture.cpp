@@ -45,9 +45,7 @@ Image readRankPicture(const std::string& path) {
     const Image loaded = readBmpFile(path, budget, error);
     // A missing file only means no label until the rank screen is seen again; a file that is
     // there but refused is worth a line, as the user may wonder where the label went.
-    std::error_code ignored;
-    if (loaded.empty() && std::filesystem::symlink_status(path, ignored).type() !=
-                              std::filesystem::file_type::not_found)
+    if (loaded.empty() && !isMissing(path))
         std::fprintf(stderr, "spinwright: the rank picture is ignored: %s\n", error.c_str());
     return loaded.empty() ? Image() : loaded.toTrueColour();
 }
@@ -55,7 +53,7 @@ Image readRankPicture(const std::string& path) {
 void writeRankPicture(const Image& rank, const std::string& path) {
     if (rank.empty() || path.empty())
         return;
-    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const std::string folder = pathToUtf8(pathFromUtf8(path).parent_path());
     if (!folder.empty() && !makeSettingsFolder(folder))
         return;
     // At shutdown only the terminal is left to tell; the old file stays whole when this fails.

@@ -91,6 +91,10 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
                          std::string& error);
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// Whether nothing at all is at `path`: no file, folder, link (not even a dangling one) and, on
+// Windows, no device name such as NUL. A path that cannot be looked at counts as something there.
+bool isMissing(const std::string& path);
+
 // Appends `text` to the file at `path`, made when missing, byte for byte (no line-end translation
 // on any platform). False when the file cannot be opened or written.
 bool appendToFile(const std::string& path, std::string_view text);

@@ -300,6 +300,11 @@ bool appendToFile(const std::string& path, std::string_view text) {
     return ::close(fd) == 0 && ok;
 }
 
+bool isMissing(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
 bool removeFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }

@@ -81,7 +81,7 @@ std::string notRegularReason(const std::wstring& wide) {
     if (isDevicePath(wide))
         return "is a device or a pipe, not a regular file";
     if (isReservedDeviceName(fs::path(wide)))
-        return "is a device name, not a regular file";
+        return "is a device, not a regular file";
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return {};
@@ -149,13 +149,14 @@ bool findReplacedFile(const std::string& path, ReplacedFile& target, std::string
     const std::wstring wide = toUtf16(path);
     target.path = fs::path(wide);
     if (isDevicePath(wide) || isReservedDeviceName(target.path)) {
-        error = path + ": is a device name, not a regular file; it was left alone";
+        error = path + ": is a device, not a regular file; it was left alone";
         return false;
     }
     DWORD attributes = ::GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD failure = ::GetLastError();
-        if (failure == ERROR_FILE_NOT_FOUND)
+        // A missing folder is the temporary file's to report, as on every platform.
+        if (failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND)
             return true;
         error = path + ": " + systemReason(failure);
         return false;
@@ -209,6 +210,17 @@ HANDLE createTemporaryBeside(const std::string& path, const ReplacedFile& target
     return file;
 }
 
+// Whether another handle holds the file without letting it be deleted or renamed over.
+bool isHeldOpen(const fs::path& path) {
+    HANDLE file = ::CreateFileW(path.native().c_str(), DELETE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return ::GetLastError() == ERROR_SHARING_VIOLATION;
+    ::CloseHandle(file);
+    return false;
+}
+
 // Writes, flushes and closes the temporary file, then moves it over the target. On failure
 // `failure` holds the reason and the temporary file is still there.
 bool fillAndReplace(HANDLE file, std::span<const std::uint8_t> bytes, const std::wstring& temporary,
@@ -235,6 +247,9 @@ bool fillAndReplace(HANDLE file, std::span<const std::uint8_t> bytes, const std:
     if (ok && !::MoveFileExW(temporary.c_str(), target.path.native().c_str(),
                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         failure = ::GetLastError();
+        // A target another program holds open answers "access denied"; say what it is.
+        if (failure == ERROR_ACCESS_DENIED && target.exists && isHeldOpen(target.path))
+            failure = ERROR_SHARING_VIOLATION;
         ok = false;
     }
     return ok;
@@ -347,6 +362,16 @@ bool appendToFile(const std::string& path, std::string_view text) {
     const bool ok =
         writeAll(file, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), failure);
     return ::CloseHandle(file) && ok;
+}
+
+bool isMissing(const std::string& path) {
+    const std::wstring wide = toUtf16(path);
+    if (wide.empty() || isDevicePath(wide) || isReservedDeviceName(fs::path(wide)))
+        return wide.empty();
+    if (::GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return false;
+    const DWORD failure = ::GetLastError();
+    return failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND;
 }
 
 bool removeFile(const std::string& path) {

@@ -223,8 +223,7 @@ CConfig::CConfig(std::string path) : m_path(std::move(path)) {}
 
 ProfileReading CConfig::readProfile() const {
     ProfileReading reading;
-    std::error_code error;
-    if (fs::symlink_status(m_path, error).type() == fs::file_type::not_found) {
+    if (isMissing(m_path)) {
         reading.state = ProfileReading::State::Missing;
         return reading;
     }
@@ -282,11 +281,11 @@ bool CConfig::writeEntries(std::span<const ProfileEntry> entries) {
     // A settings file that is a link (to a file kept with the user's other dotfiles, say) stays
     // a link: the file it points to is the one replaced (writeFileAtomically follows it, and
     // refuses a link that points nowhere).
-    const fs::path target = m_path;
+    const fs::path target = pathFromUtf8(m_path);
     std::error_code error;
     if (!fs::is_symlink(fs::symlink_status(target, error)) && target.has_parent_path() &&
-        !makeSettingsFolder(target.parent_path().string())) {
-        m_lastError = target.parent_path().string() + ": cannot make the folder";
+        !makeSettingsFolder(pathToUtf8(target.parent_path()))) {
+        m_lastError = pathToUtf8(target.parent_path()) + ": cannot make the folder";
         return false;
     }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(after.data());

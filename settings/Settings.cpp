@@ -261,22 +261,19 @@ bool makeSettingsFolder(const std::string& folder) {
 
 std::string resolveAgainstFolder(std::string_view folder, std::string_view path) {
     // Absolute: "/x", and on Windows also "C:\x" and "\\server\share\x".
-    if (!path.empty() && (path.front() == '/' || pathFromUtf8(path).is_absolute()))
+    const fs::path asPath = pathFromUtf8(path);
+    if (!path.empty() &&
+        (path.front() == '/' || asPath.is_absolute() || asPath.has_root_directory()))
         return std::string(path);
     if (folder.empty())
         return std::string(path);
-    constexpr char Separator = static_cast<char>(fs::path::preferred_separator);
-    const auto isSeparator = [](char c) { return c == '/' || c == Separator; };
+    // '/' separates on Windows as well.
     std::string base(folder);
-    base += Separator;
-    // A Windows network path keeps the two separators it begins with.
-    const std::size_t kept =
-        Separator == '\\' && base.size() > 2 && isSeparator(base[0]) && isSeparator(base[1]) ? 2
-                                                                                             : 0;
-    std::string collapsed = base.substr(0, kept);
-    for (std::size_t i = kept; i < base.size(); ++i)
-        if (!isSeparator(base[i]) || collapsed.size() <= kept || !isSeparator(collapsed.back()))
-            collapsed += base[i];
+    base += '/';
+    std::string collapsed;
+    for (const char c : base)
+        if (c != '/' || collapsed.empty() || collapsed.back() != '/')
+            collapsed += c;
     return collapsed + std::string(path);
 }
 

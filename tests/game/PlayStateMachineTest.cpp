@@ -546,7 +546,8 @@ TEST_F(RankFileTest, AFileLargerThanTheRankBoxOrNotAFileIsIgnoredAndLeftAlone) {
     };
     const Case cases[] = {
         {"huge header", huge, 0, false, "the picture is 16384x16384, larger than the 95x27"},
-        {"sparse 1 TiB", small, 1ull << 40, false, "larger than the limit of 64 KiB"},
+        {"sparse and huge", small, test::HugeSparseFileSize, false,
+         "larger than the limit of 64 KiB"},
         {"wider than the box", bmp(96, 27), 0, false, "the picture is 96x27"},
         {"taller than the box", bmp(95, 28), 0, false, "the picture is 95x28"},
         {"one byte over the file budget", small, RankPictureFileBudget + 1, false,
@@ -577,12 +578,19 @@ TEST_F(RankFileTest, AFileLargerThanTheRankBoxOrNotAFileIsIgnoredAndLeftAlone) {
     }
 
     // Not regular files: refused at once (a FIFO would otherwise block the start for ever).
+#ifdef _WIN32
+    const std::pair<std::string, const char*> others[] = {
+        {scratch.file("settings"), "is a folder, not a file"},
+        {"NUL", "is a device, not a regular file"},
+    };
+#else
     ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
     const std::pair<std::string, const char*> others[] = {
         {file(), "is a FIFO (named pipe), not a regular file"},
         {scratch.file("settings"), "is a folder, not a file"},
         {"/dev/zero", "is a device, not a regular file"},
     };
+#endif
     for (const auto& [path, reason] : others) {
         setRankImageFile(path);
         testing::internal::CaptureStderr();
@@ -592,7 +600,9 @@ TEST_F(RankFileTest, AFileLargerThanTheRankBoxOrNotAFileIsIgnoredAndLeftAlone) {
         EXPECT_NE(said.find(reason), std::string::npos) << said;
         screen.reset();
     }
+#ifndef _WIN32
     EXPECT_TRUE(std::filesystem::is_fifo(file()));
+#endif
 }
 
 TEST_F(RankFileTest, APaletteFileLoadsAndIsWrittenBackInTrueColour) {

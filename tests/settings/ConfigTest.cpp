@@ -8,7 +8,9 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 namespace spw {
 namespace {
@@ -225,6 +227,7 @@ TEST(CConfig, NeverOverwritesAFileItCannotRead) {
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("Corvell.ini/inside")));
 }
 
+#ifndef _WIN32 // the file-size limit is POSIX's; the Windows build has its own failed saves
 // A save that runs out of room fails as a whole: the old file is untouched and no temporary file
 // is left behind. The file-size limit makes the disk "full" even for root.
 TEST(CConfig, FailedSaveLeavesTheOldFileWhole) {
@@ -246,7 +249,9 @@ TEST(CConfig, FailedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(ScratchFolder::read(folder.file("Corvell.ini")), old);
     EXPECT_EQ(folder.listing(), "Corvell.ini");
 }
+#endif
 
+#ifndef _WIN32 // Wine makes no symbolic links
 TEST(CConfig, ASettingsFileThatIsALinkStaysALink) {
     ScratchFolder folder;
     std::filesystem::create_directory(folder.file("dotfiles"));
@@ -258,6 +263,7 @@ TEST(CConfig, ASettingsFileThatIsALinkStaysALink) {
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("Corvell.ini")));
     EXPECT_EQ(ScratchFolder::read(folder.file("dotfiles/Corvell.ini")), "[SPEED]\nPlaySpeed:=8\n");
 }
+#endif
 
 TEST(CConfig, WriteEntriesIsAllOrNothing) {
     ScratchFolder folder;

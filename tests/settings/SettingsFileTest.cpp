@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#ifndef _WIN32
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace spw {
 namespace {
@@ -36,19 +38,25 @@ int occurrences(const std::string& text, const std::string& part) {
 
 TEST(SettingsFile, AFileThatCannotBeUsedGivesTheDefaultsSaysSoOnceAndStaysAsItIs) {
     ScratchFolder folder;
+#ifndef _WIN32
     ASSERT_EQ(::mkfifo(folder.file("fifo.ini").c_str(), 0600), 0);
-    fs::create_directory(folder.file("folder.ini"));
+#endif
+    fs::create_directory(pathFromUtf8(folder.file("folder.ini")));
     ScratchFolder::write(folder.file("over.ini"), paddedTo(SettingsFileBudget + 1));
     ScratchFolder::write(folder.file("sparse.ini"), Speed3);
-    fs::resize_file(folder.file("sparse.ini"), 1ull << 40);
+    fs::resize_file(pathFromUtf8(folder.file("sparse.ini")), test::HugeSparseFileSize);
     struct Case {
         std::string path;
         std::string reason;
     };
     const Case cases[] = {
+#ifdef _WIN32
+        {"NUL", "is a device, not a regular file"},
+#else
         {folder.file("fifo.ini"), "is a FIFO (named pipe), not a regular file"},
-        {folder.file("folder.ini"), "is a folder, not a file"},
         {"/dev/zero", "is a device, not a regular file"},
+#endif
+        {folder.file("folder.ini"), "is a folder, not a file"},
         {folder.file("over.ini"), "the file is 1048577 bytes, larger than the limit of 1 MiB"},
         {folder.file("sparse.ini"), "larger than the limit of 1 MiB"},
     };
@@ -72,8 +80,12 @@ TEST(SettingsFile, AFileThatCannotBeUsedGivesTheDefaultsSaysSoOnceAndStaysAsItIs
             EXPECT_EQ(fs::file_size(c.path), sizeBefore);
         }
     }
+#ifdef _WIN32
+    EXPECT_EQ(folder.listing(), "folder.ini over.ini sparse.ini");
+#else
     EXPECT_TRUE(fs::is_fifo(folder.file("fifo.ini")));
     EXPECT_EQ(folder.listing(), "fifo.ini folder.ini over.ini sparse.ini");
+#endif
     settings() = defaultSettings();
 }
 
@@ -109,6 +121,7 @@ TEST(SettingsFile, ALineBreakOrNulInTheSoundFileIsCleanedSoTheNextSaveSucceeds) 
     settings() = defaultSettings();
 }
 
+#ifndef _WIN32 // inotify counts the opens
 // How many times the file is opened while `work` runs.
 template <class Work> int opensDuring(const std::string& path, Work work) {
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -139,6 +152,7 @@ TEST(SettingsFile, ALoadReadsTheFileOnce) {
     EXPECT_EQ(opensDuring(config.path(), [&] { describeSettings(config); }), 1);
     settings() = defaultSettings();
 }
+#endif
 
 } // namespace
 } // namespace spw

@@ -312,14 +312,25 @@ TEST(Settings, ResolvesNamesAgainstTheFolder) {
     for (const Case& c : cases)
         EXPECT_EQ(resolveAgainstFolder(c.folder, c.path), c.expected)
             << c.folder << " + " << c.path;
+#ifdef _WIN32
+    // Windows' absolute paths stay as they are too.
+    for (const char* absolute : {"D:\\s.wav", "\\\\server\\share\\s.wav", "C:/s.wav"})
+        EXPECT_EQ(resolveAgainstFolder("C:\\Spinwright", absolute), absolute);
+    EXPECT_EQ(resolveAgainstFolder("C:\\Spinwright", "s.wav"), "C:\\Spinwright/s.wav");
+#endif
 }
 
 TEST(Settings, ExecutableFolderHoldsThisProgram) {
     const std::string folder = executableFolder();
     ASSERT_FALSE(folder.empty());
-    EXPECT_EQ(folder.front(), '/');
+    EXPECT_TRUE(pathFromUtf8(folder).is_absolute()) << folder;
     EXPECT_NE(folder.back(), '/');
+    EXPECT_NE(folder.back(), '\\');
+#ifdef _WIN32
+    EXPECT_TRUE(std::filesystem::is_regular_file(pathFromUtf8(folder) / "test_settings.exe"));
+#else
     EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/test_settings"));
+#endif
 }
 
 TEST(Settings, FolderWritability) {
@@ -333,6 +344,14 @@ TEST(Settings, FolderWritability) {
 
 using test::ScopedEnvironment;
 
+#ifdef _WIN32
+TEST(Settings, UnwritableExecutableFolderMovesTheFilesToTheUserApplicationData) {
+    const std::string expected = userProgramDataFolder();
+    EXPECT_EQ(pathFromUtf8(expected).filename(), std::filesystem::path("Spinwright"));
+    EXPECT_EQ(settingsFolder([](const std::string&) { return false; }), expected);
+    EXPECT_EQ(userSettingsFolder(), expected);
+}
+#else // the XDG rules
 TEST(Settings, UnwritableExecutableFolderMovesTheFilesToTheUserFolder) {
     ScratchFolder folder;
     const std::string home = folder.file("home");
@@ -360,6 +379,7 @@ TEST(Settings, UnwritableExecutableFolderMovesTheFilesToTheUserFolder) {
         EXPECT_EQ(userSettingsFolder(), c.expected);
     }
 }
+#endif
 
 // While the executable's folder is writable it is the only place looked at, even when the user
 // folder already holds a settings file.
@@ -372,10 +392,11 @@ TEST(Settings, WritableExecutableFolderKeepsTheFiles) {
     const auto writable = [](const std::string&) { return true; };
     EXPECT_EQ(settingsFolder(writable), executableFolder());
     EXPECT_EQ(settingsFolder(), executableFolder()) << "the build folder can be written";
-    EXPECT_EQ(settingsFilePath(), executableFolder() + "/Corvell.ini");
-    EXPECT_EQ(rankFilePath(), executableFolder() + "/rank.bmp");
+    EXPECT_EQ(settingsFilePath(), pathToUtf8(pathFromUtf8(executableFolder()) / "Corvell.ini"));
+    EXPECT_EQ(rankFilePath(), pathToUtf8(pathFromUtf8(executableFolder()) / "rank.bmp"));
 }
 
+#ifndef _WIN32 // the XDG rules and POSIX permissions
 // The user folder does not exist before the first save; the save makes it, private to the user.
 TEST(Settings, FirstSaveIntoTheUserFolderMakesIt) {
     ScratchFolder folder;
@@ -393,6 +414,7 @@ TEST(Settings, FirstSaveIntoTheUserFolderMakesIt) {
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
+#endif
 
 TEST(Settings, MakeSettingsFolder) {
     ScratchFolder folder;

@@ -21,10 +21,7 @@ public:
             const char* old = std::getenv(name);
             m_saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
         }
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
+        put(name, value);
     }
     void set(const char* name, const char* value) {
         set(name, value ? std::optional<std::string>(value) : std::nullopt);
@@ -35,13 +32,22 @@ public:
 
     ~ScopedEnvironment() {
         for (const auto& [name, value] : m_saved)
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
+            put(name.c_str(), value);
     }
 
 private:
+    static void put(const char* name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+        // An empty value removes the variable from the C runtime's environment.
+        ::_putenv_s(name, value ? value->c_str() : "");
+#else
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+#endif
+    }
+
     std::map<std::string, std::optional<std::string>> m_saved;
 };
 

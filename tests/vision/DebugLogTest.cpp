@@ -52,6 +52,7 @@ TEST(DebugLog, AFileThatCannotBeOpenedLosesTheLineOnly) {
 
 using test::ScopedEnvironment;
 
+#ifndef _WIN32 // the XDG rules; Windows asks the shell for its desktop folder
 TEST(DebugLog, DefaultFolderIsTheUsersDesktop) {
     struct Case {
         const char* name;
@@ -112,6 +113,7 @@ TEST(DebugLog, ARelativeHomeIsNotUsed) {
     EXPECT_EQ(desktop.rfind("relative", 0), std::string::npos) << desktop;
     EXPECT_TRUE(desktop == "." || desktop.front() == '/') << desktop;
 }
+#endif
 
 } // namespace
 } // namespace spw

@@ -96,9 +96,11 @@ TEST_F(TemplatePackTest, RefusesThePackWholeWhenAnyFileFails) {
              fs::resize_file(p, largestTemplateFile({23, 23}) + 1);
          },
          "the file is 3279 bytes, larger than the limit of 3278 bytes"},
+#ifndef _WIN32 // Windows has no FIFOs in its file system
         {"a FIFO, never waited on", "994.bmp",
          [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
          "is a FIFO (named pipe), not a regular file"},
+#endif
         {"a folder", "994.bmp", [](const std::string& p) { fs::create_directory(p); },
          "is a folder, not a file"},
         {"other name", "994.BMP",
@@ -107,6 +109,7 @@ TEST_F(TemplatePackTest, RefusesThePackWholeWhenAnyFileFails) {
         {"leading zero", "0994.bmp",
          [](const std::string& p) { ASSERT_TRUE(writeBmpFile(test::noise(23, 23), p)); },
          "not named <id>.bmp"},
+#ifndef _WIN32 // Wine makes no symbolic links
         {"link out of the folder", "994.bmp",
          [](const std::string& p) {
              static const test::ScratchFolder outside;
@@ -114,6 +117,7 @@ TEST_F(TemplatePackTest, RefusesThePackWholeWhenAnyFileFails) {
              fs::create_symlink(outside.file("994.bmp"), p);
          },
          "a link, not a file of the pack"},
+#endif
     };
     const Image compiled220 = compiledIn(220);
     for (const Case& c : cases) {

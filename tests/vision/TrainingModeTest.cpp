@@ -101,7 +101,8 @@ protected:
 TEST_F(TrainingModeTest, CollectsEachUnknownGlyphOnceAndLogsItsSignature) {
     test::ScratchFolder::write(folder.file("DebugLog.txt"), "a line of an earlier run\n");
     const GlyphRows line = scene({&Near, &Near, &Cross, &Known});
-    EXPECT_EQ(trainingFilePrefix(), folder.file("unknown/new_lett_"));
+    EXPECT_EQ(pathFromUtf8(trainingFilePrefix()).lexically_normal(),
+              pathFromUtf8(folder.file("unknown/new_lett_")).lexically_normal());
     EXPECT_EQ(read(line, false), "88.8") << "99 is enough without collecting";
 
     const int before = collectedGlyphCount();
@@ -189,7 +190,8 @@ TEST(TrainingMode, FilePrefixIsTakenFromTheProgramPath) {
         EXPECT_EQ(trainingFilePrefix(), c.prefix) << c.program;
     }
     setProgramPath("");
-    EXPECT_TRUE(std::filesystem::equivalent(programPath(), "/proc/self/exe"));
+    EXPECT_TRUE(
+        std::filesystem::equivalent(pathFromUtf8(programPath()), pathFromUtf8(executablePath())));
 }
 
 TEST(ImageChecksum, WalksBlueGreenRedRowsFromTheTop) {

@@ -9,6 +9,7 @@
 #include "tools/common/PngFile.h"
 
 #include "platform/BmpFile.h"
+#include "platform/Files.h"
 
 #include <cstdio>
 #include <cstring>
@@ -79,8 +80,8 @@ int write(const fs::path& root) {
             continue;
         std::error_code ec;
         fs::create_directories(path.parent_path(), ec);
-        if (!writeFileAtomically(path.string(), f.bytes)) {
-            std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
+        if (!writeFileAtomically(pathToUtf8(path), f.bytes)) {
+            std::fprintf(stderr, "artgen: cannot write %s\n", pathToUtf8(path).c_str());
             return 2;
         }
         ++written;
@@ -88,7 +89,7 @@ int write(const fs::path& root) {
     for (const fs::path& p : staleFiles(root, madePaths(files))) {
         std::error_code ec;
         fs::remove(p, ec);
-        std::printf("removed %s\n", p.c_str());
+        std::printf("removed %s\n", pathToUtf8(p).c_str());
     }
     std::printf("artgen: %zu files, %d written\n", files.size(), written);
     return 0;
@@ -108,7 +109,7 @@ int check(const fs::path& root) {
         }
     }
     for (const fs::path& p : staleFiles(root, madePaths(files))) {
-        std::printf("not made by artgen: %s\n", p.c_str());
+        std::printf("not made by artgen: %s\n", pathToUtf8(p).c_str());
         ++problems;
     }
     if (problems) {
@@ -138,7 +139,7 @@ Image enlarge(const Image& image, int factor) {
 
 bool savePicture(const fs::path& path, const Image& image) {
     const std::vector<std::uint8_t> bytes = encodePng(image);
-    return writeFileAtomically(path.string(), bytes);
+    return writeFileAtomically(pathToUtf8(path), bytes);
 }
 
 const Image& pictureById(int id) {
@@ -196,7 +197,7 @@ int preview(const fs::path& dir) {
         ++i;
     }
     ok &= savePicture(dir / "templates.png", enlarge(sheet, 2));
-    std::printf("artgen: previews in %s\n", dir.c_str());
+    std::printf("artgen: previews in %s\n", pathToUtf8(dir).c_str());
     return ok ? 0 : 2;
 }
 
@@ -207,13 +208,13 @@ int templates(const fs::path& dir) {
     fs::create_directories(dir, ec);
     for (const TemplateCut& cut : templateCuts()) {
         const fs::path path = dir / (std::to_string(cut.id) + ".bmp");
-        if (!writeFileAtomically(path.string(), encodeBmp(cutTemplate(cut)))) {
-            std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
+        if (!writeFileAtomically(pathToUtf8(path), encodeBmp(cutTemplate(cut)))) {
+            std::fprintf(stderr, "artgen: cannot write %s\n", pathToUtf8(path).c_str());
             return 2;
         }
     }
     std::printf("artgen: %zu templates of the %s theme in %s\n", templateCuts().size(),
-                themeName(currentTheme()), dir.c_str());
+                themeName(currentTheme()), pathToUtf8(dir).c_str());
     return 0;
 }
 

@@ -31,7 +31,7 @@
 #include "settings/Settings.h"
 #include "tools/soak/SimGame.h"
 
-#include <malloc.h>
+#include "platform/ProcessStats.h"
 
 #include <algorithm>
 #include <array>
@@ -60,24 +60,6 @@ struct Options {
     long rssGrowthKb = 2048;
     bool alwaysPlayAgain = true;
 };
-
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
-}
-
-int openDescriptors() {
-    int n = 0;
-    std::error_code error;
-    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", error);
-         !error && it != std::filesystem::directory_iterator(); it.increment(error))
-        ++n;
-    return n - 1; // the iterator's own
-}
 
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -113,13 +95,6 @@ bool parse(int argc, char** argv, Options& o) {
 constexpr int BrokeCoins = 50;
 // How long the program waits between visits to the refill entry.
 constexpr std::uint64_t RefillWaitMs = 14'490'000;
-
-// The bytes the allocator hands out now: beside the resident memory it tells a leak (both grow)
-// from pages the allocator keeps for reuse (only the resident memory grows).
-long heapInUseKb() {
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
-}
 
 // The two timers of the automatic-play tick on the simulated clock, and the switch. Nobody holds
 // the mouse button here, so the hold-to-stop rule has nothing to do.
@@ -178,15 +153,22 @@ public:
         if (*next == PlayTimer::AutoPlay) {
             tick.onAutoPlayTimer();
         } else {
-            // The engine's worker runs on real time.
-            if (engineBusy())
-                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            waitForEngine();
             tick.onPlayWaitTimer();
         }
         return true;
     }
 
 private:
+    // The engine's worker runs on real time while the run's clock is simulated: its scan is given
+    // the real time it needs to end, so that the run does not depend on how fast the machine (or an
+    // emulator such as Wine) is. A scan that never ends is left to the tick after a few seconds.
+    static void waitForEngine() {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (engineBusy() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+
     struct Timer {
         std::uint32_t due;
         std::uint32_t period;
@@ -331,7 +313,7 @@ private:
         if (m_record.elapsed < m_nextSample)
             return;
         m_record.samples.push_back(
-            {hoursOf(m_record.elapsed), residentKb(), heapInUseKb(), openDescriptors()});
+            {hoursOf(m_record.elapsed), residentKb(), heapInUseKb(), openHandles()});
         m_nextSample += minutesInMs(m_o.sampleMinutes);
     }
 
