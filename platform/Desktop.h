@@ -50,6 +50,10 @@ public:
     virtual std::string windowTitle(WindowId window) = 0;
     virtual std::string windowClass(WindowId window) = 0;
     virtual WindowType windowType(WindowId window) = 0;
+    // Whether class names are X11's (the class part of WM_CLASS), which window discovery counts as
+    // the Win32 class names it compares through its table of X11 equivalents; false where they are
+    // the Win32 names themselves.
+    virtual bool x11ClassNames() const { return true; }
     // The outer rectangle, frame included, in screen pixels; right and bottom exclusive.
     // A window that is gone answers an all-zero rectangle.
     virtual Rect windowRect(WindowId window) = 0;

@@ -31,6 +31,7 @@ public:
     std::string windowTitle(WindowId window) override;
     std::string windowClass(WindowId window) override;
     WindowType windowType(WindowId window) override;
+    bool x11ClassNames() const override { return false; }
     Rect windowRect(WindowId window) override;
     bool isVisible(WindowId window) override;
     bool isMinimised(WindowId window) override;

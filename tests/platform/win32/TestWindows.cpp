@@ -6,16 +6,16 @@ namespace {
 
 const wchar_t* const ClassName = L"SpinwrightTestWindow";
 
-void registerClass() {
-    static const bool registered = [] {
-        WNDCLASSW c{};
-        c.lpfnWndProc = DefWindowProcW;
-        c.hInstance = GetModuleHandleW(nullptr);
-        c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        c.lpszClassName = ClassName;
-        return RegisterClassW(&c) != 0;
-    }();
-    (void)registered;
+void registerClass(const std::wstring& name) {
+    static std::set<std::wstring> registered;
+    if (!registered.insert(name).second)
+        return;
+    WNDCLASSW c{};
+    c.lpfnWndProc = DefWindowProcW;
+    c.hInstance = GetModuleHandleW(nullptr);
+    c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    c.lpszClassName = name.c_str();
+    RegisterClassW(&c);
 }
 
 std::wstring wide(const std::string& text) {
@@ -24,11 +24,13 @@ std::wstring wide(const std::string& text) {
 
 } // namespace
 
-TestWindow::TestWindow(const std::string& title, RECT outer) {
-    registerClass();
-    m_window = CreateWindowExW(0, ClassName, wide(title).c_str(), WS_POPUP | WS_VISIBLE, outer.left,
-                               outer.top, outer.right - outer.left, outer.bottom - outer.top,
-                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+TestWindow::TestWindow(const std::string& title, RECT outer, const std::string& className) {
+    const std::wstring windowClass = className.empty() ? ClassName : wide(className);
+    registerClass(windowClass);
+    m_window =
+        CreateWindowExW(0, windowClass.c_str(), wide(title).c_str(), WS_POPUP | WS_VISIBLE,
+                        outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
     InvalidateRect(m_window, nullptr, TRUE);

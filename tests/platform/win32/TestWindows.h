@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,8 @@ struct ReceivedMessage {
 class TestWindow {
 public:
     // A visible top-level window without a frame (WS_POPUP), so its outer rectangle is exactly
-    // the one asked for.
-    TestWindow(const std::string& title, RECT outer);
+    // the one asked for, of the class "SpinwrightTestWindow" or the one given.
+    TestWindow(const std::string& title, RECT outer, const std::string& className = {});
     ~TestWindow();
     TestWindow(const TestWindow&) = delete;
     TestWindow& operator=(const TestWindow&) = delete;

@@ -3,6 +3,7 @@
 // layer, as the X11 layer's tests do on X.
 
 #include "platform/win32/Win32Desktop.h"
+#include "locate/BrowserUpkeep.h"
 #include "play/MouseInput.h"
 #include "tests/platform/win32/TestWindows.h"
 
@@ -246,6 +247,18 @@ TEST_F(Win32DesktopTest, MinimisedHiddenAndGoneWindowsSaySo) {
     d().guardClicks([gone] { return gone; });
     d().sendMouseButton(MouseButton::Left, true);
     EXPECT_EQ(d().refusedClicks(), 1u);
+}
+
+TEST_F(Win32DesktopTest, BrowsersAreKnownByTheirWin32ClassesOnly) {
+    // On X11 "Chromium" is what Chromium's WM_CLASS says; on Windows it is just a name.
+    TestWindow chrome(title("chrome"), {100, 100, 300, 300}, "Chrome_WidgetWin_1");
+    TestWindow firefox(title("firefox"), {100, 100, 300, 300}, "MozillaWindowClass");
+    TestWindow impostor(title("impostor"), {100, 100, 300, 300}, "Chromium");
+    EXPECT_EQ(d().windowClass(chrome.id()), "Chrome_WidgetWin_1");
+    EXPECT_TRUE(IsZoomResettableBrowser(chrome.id()));
+    EXPECT_TRUE(IsZoomResettableBrowser(firefox.id()));
+    EXPECT_FALSE(IsZoomResettableBrowser(impostor.id()));
+    EXPECT_FALSE(IsFittableBrowser(impostor.id()));
 }
 
 } // namespace
