@@ -73,6 +73,10 @@ public:
     // Asks for the window to come to the front and returns at once: true when the request went
     // out. The desktop carries it out in its own time; foregroundWindow() shows the result later.
     virtual bool requestFront(WindowId window) = 0;
+    // Whether the desktop refused the last request to bring a window to the front (Windows'
+    // foreground lock lets only the foreground process, or one it allowed, take the foreground), so
+    // that the window can say so in its status line. Desktops that never refuse answer false.
+    virtual bool frontRefused() const { return false; }
     // Resizes without moving, so that the outer rectangle becomes width x height.
     virtual bool resizeWindow(WindowId window, int width, int height) = 0;
     // Moves without resizing, so that the outer rectangle's top-left corner goes to the point.

@@ -28,9 +28,6 @@ public:
     virtual std::uint64_t refusedClicks() const = 0;
     // The button presses this layer has sent so far.
     virtual std::uint64_t pressesSent() const = 0;
-    // Whether the system refused the last request to bring a window to the front (Windows'
-    // foreground lock: only the foreground process, or one it allowed, may take the foreground).
-    virtual bool frontRefused() const = 0;
     // Releases every mouse button and key that this layer pressed and has not released yet, so
     // that nothing is left held when the program ends in the middle of a click. The layer does
     // this itself when it goes.

@@ -62,6 +62,7 @@ TEST_F(Win32DesktopTest, WindowsAreListedFrontToBackAndReadAsCreated) {
     ASSERT_TRUE(d().bringToFront(back.id()));
     ASSERT_TRUE(d().bringToFront(front.id()));
     EXPECT_EQ(d().foregroundWindow(), front.id());
+    EXPECT_FALSE(d().frontRefused());
 
     const std::vector<WindowId> list = d().topLevelWindows();
     ASSERT_LT(positionOf(list, front.id()), positionOf(list, back.id()));
