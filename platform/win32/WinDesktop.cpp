@@ -68,7 +68,7 @@ bool WinDesktop::grabScreen(const Rect& inclusive, Image& out) {
 }
 
 std::uint32_t WinDesktop::tickCount() {
-    return GetTickCount();
+    return static_cast<std::uint32_t>(GetTickCount());
 }
 
 void WinDesktop::sleep(std::uint32_t milliseconds) {
