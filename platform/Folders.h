@@ -14,6 +14,9 @@ namespace spw {
 // read the bytes in the local code page instead.
 std::filesystem::path pathFromUtf8(std::string_view text);
 std::string pathToUtf8(const std::filesystem::path& path);
+// A path as the tools print it: UTF-8 with '/' between its parts on every platform, so that their
+// answers read the same everywhere ("C:/packs/994.bmp" on Windows).
+std::string displayPath(const std::filesystem::path& path);
 
 // The user's home folder. POSIX: $HOME when it is an absolute path, else the home folder of the
 // user's account entry when that is absolute. Windows: the user's profile folder. Empty when none

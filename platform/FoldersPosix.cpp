@@ -60,6 +60,10 @@ std::string pathToUtf8(const fs::path& path) {
     return path.string();
 }
 
+std::string displayPath(const fs::path& path) {
+    return path.generic_string();
+}
+
 std::string homeFolder() {
     if (const char* home = std::getenv("HOME"); home && home[0] == '/')
         return home;

@@ -36,6 +36,10 @@ std::string pathToUtf8(const fs::path& path) {
     return toUtf8(path.native());
 }
 
+std::string displayPath(const fs::path& path) {
+    return toUtf8(path.generic_wstring());
+}
+
 std::string homeFolder() {
     return toUtf8(knownFolder(FOLDERID_Profile));
 }

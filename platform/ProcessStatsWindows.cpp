@@ -24,13 +24,17 @@ long residentKb() {
 }
 
 long heapInUseKb() {
+    // The commit charge (PagefileUsage, the same figure as PrivateUsage, which Wine leaves 0).
     PROCESS_MEMORY_COUNTERS_EX counters;
-    return memoryCounters(counters) ? static_cast<long>(counters.PrivateUsage / 1024) : -1;
+    return memoryCounters(counters) ? static_cast<long>(counters.PagefileUsage / 1024) : -1;
 }
 
 int openHandles() {
+    // A running process always holds handles: a count of none is Wine's, which counts nothing.
     DWORD count = 0;
-    return ::GetProcessHandleCount(::GetCurrentProcess(), &count) ? static_cast<int>(count) : -1;
+    return ::GetProcessHandleCount(::GetCurrentProcess(), &count) && count > 0
+               ? static_cast<int>(count)
+               : -1;
 }
 
 } // namespace spw

@@ -190,8 +190,8 @@ TEST(TrainingMode, FilePrefixIsTakenFromTheProgramPath) {
         EXPECT_EQ(trainingFilePrefix(), c.prefix) << c.program;
     }
     setProgramPath("");
-    EXPECT_TRUE(
-        std::filesystem::equivalent(pathFromUtf8(programPath()), pathFromUtf8(executablePath())));
+    // Without one set, the running program's path (tested with the well-known folders).
+    EXPECT_EQ(programPath(), executablePath());
 }
 
 TEST(ImageChecksum, WalksBlueGreenRedRowsFromTheTop) {

@@ -148,12 +148,14 @@ int runCut(const std::vector<std::string>& words) {
                          " runs past the screenshot's edge");
 
     std::error_code error;
-    std::filesystem::create_directories(request.folder, error);
-    const std::string name = std::to_string(request.id) + ".bmp";
-    const std::string path = (std::filesystem::path(request.folder) / name).string();
+    const std::filesystem::path folder = pathFromUtf8(request.folder);
+    std::filesystem::create_directories(folder, error);
+    // Written where the system puts it, shown with '/' so that the answer reads alike everywhere.
+    const std::filesystem::path file = folder / (std::to_string(request.id) + ".bmp");
+    const std::string path = displayPath(file);
     const Image cut = picture.crop({topLeft.x, topLeft.y, topLeft.x + request.size.width - 1,
                                     topLeft.y + request.size.height - 1});
-    if (!writeBmpFile(cut, path))
+    if (!writeBmpFile(cut, pathToUtf8(file)))
         throw InputError(path + ": cannot write the picture");
     std::printf("cut %s: %dx%d centred at %d,%d\n", path.c_str(), request.size.width,
                 request.size.height, centre.x, centre.y);
