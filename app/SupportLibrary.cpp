@@ -83,7 +83,12 @@ std::string saveBugReport(const std::string& folder, const std::string& origin,
 
     std::string path;
     for (int n = 1; n < 1000; ++n) {
-        path = folder + "/bug-report-" + stamp + (n == 1 ? "" : "-" + std::to_string(n)) + ".txt";
+        path = folder + "/bug-report-" + stamp;
+        if (n > 1) {
+            path += '-';
+            path += std::to_string(n);
+        }
+        path += ".txt";
         std::error_code error;
         if (!std::filesystem::exists(path, error))
             break;

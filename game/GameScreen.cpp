@@ -214,12 +214,25 @@ void GameScreen::keepBrowserFitted(std::uint32_t now) {
             ResetBrowserZoom();
         return;
     }
-    if (s.homeIconSeen && d.isWindow(m_gameWindow) && IsFittableBrowser(m_gameWindow)) {
-        // A browser whose page area is a window of its own is measured; any other is fitted once
-        // to where its pixels showed the game.
-        if (!FitBrowserWindow(m_gameWindow, s.homeIconPoint) && s.gameAreaKnown && !s.fitted)
-            s.fitted = FitGameArea(m_gameWindow, s.gameArea);
+    if (!d.isWindow(m_gameWindow) || !IsFittableBrowser(m_gameWindow))
+        return;
+    // A browser whose page area is a window of its own is measured while the home icon shows.
+    if (HasPageAreaWindow(m_gameWindow)) {
+        if (s.homeIconSeen)
+            FitBrowserWindow(m_gameWindow, s.homeIconPoint);
+        return;
     }
+    // Any other is fitted once to where its pixels showed the game, while the anchor that placed
+    // the game area is on the screen (a window the user put out of sight stays there). The home
+    // icon need not show: in a window wider than the page it lies left of the strip along the
+    // window's right edge where it is looked for.
+    if (!s.gameAreaKnown || s.fitted)
+        return;
+    const Rect r = d.windowRect(m_gameWindow);
+    const Size screen = d.screenSize();
+    const Point anchor{r.left + s.anchorPoint.x, r.top + s.anchorPoint.y};
+    if (Rect{0, 0, screen.width, screen.height}.contains(anchor))
+        s.fitted = FitGameArea(m_gameWindow, s.gameArea);
 }
 
 void GameScreen::updateNote(bool located) {

@@ -62,6 +62,11 @@ void ResetBrowserZoom() {
     d.sendKey(Key::Control, false);
 }
 
+bool HasPageAreaWindow(WindowId window) {
+    return FindChildByClass(window, "Chrome_RenderWidgetHostHWND", false) != 0 ||
+           FindChildByClass(window, "Windows.UI.Core.CoreWindow", false) != 0;
+}
+
 bool FitBrowserWindow(WindowId window, Point homeIconPoint) {
     Desktop& d = desktop();
     const Rect outer = d.windowRect(window);

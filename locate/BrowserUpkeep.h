@@ -24,6 +24,10 @@ bool IsFittableBrowser(WindowId window);
 // keyboard focus.
 void ResetBrowserZoom();
 
+// Whether the browser shows its page in a window of its own (a descendant of the browser's page
+// class) that FitBrowserWindow measures. Never so on X11.
+bool HasPageAreaWindow(WindowId window);
+
 // Resizes the window, keeping its position, so that its page area (a descendant window of the
 // browser's page class) becomes 848 pixels wide and of the target height: 600 for a Chromium page,
 // 520 below the home icon's centre (window coordinates) for an Edge page. The height is corrected

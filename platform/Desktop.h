@@ -54,8 +54,10 @@ public:
     // the Win32 class names it compares through its table of X11 equivalents; false where they are
     // the Win32 names themselves.
     virtual bool x11ClassNames() const { return true; }
-    // The outer rectangle, frame included, in screen pixels; right and bottom exclusive.
-    // A window that is gone answers an all-zero rectangle.
+    // The window's visible rectangle in screen pixels, right and bottom exclusive: the part of the
+    // screen the user sees as this window, the window manager's frame included and the invisible
+    // shadow a window may draw around itself left out. Location, the fit and every click use
+    // it. A window that is gone answers an all-zero rectangle.
     virtual Rect windowRect(WindowId window) = 0;
     virtual bool isVisible(WindowId window) = 0;
     virtual bool isMinimised(WindowId window) = 0;
@@ -128,6 +130,17 @@ public:
     // Whether the physical button is held down at this moment.
     virtual bool isButtonHeld(MouseButton button) = 0;
 
+    // --- the click guard ------------------------------------------------------------------------
+    // Presses the physical button for a click meant for `target`, at wherever the pointer is, but
+    // only where the click lands on what the user sees of that window: the pointer inside the
+    // window's visible rectangle and on the screen, and the window at that point the target's own
+    // (the target, a window inside it, or its top-level window). Otherwise nothing is sent: the
+    // refusal is counted and logged in one line on the standard error stream, and the answer is
+    // false. Every click the program plays goes through here; only its release is sent directly.
+    bool pressButtonOn(WindowId target, MouseButton button);
+    // How many presses the guard has refused since the start.
+    std::uint64_t refusedClicks() const { return m_refusedClicks; }
+
     // --- time ---------------------------------------------------------------------------------
     // Milliseconds since some start, wrapping at 2^32; compare by unsigned subtraction.
     virtual std::uint32_t tickCount() = 0;
@@ -155,7 +168,12 @@ public:
     virtual void messageBox(const std::string& text, const std::string& caption);
 
 private:
+    // Why a press at the screen point would not land on the target, or empty when it would.
+    std::string clickRefusal(WindowId target, Point at);
+    WindowId topLevelOf(WindowId window);
+
     std::function<void()> m_pumpHook;
+    std::uint64_t m_refusedClicks = 0;
     std::function<void(const std::string&, const std::string&)> m_messageBoxHook;
 };
 

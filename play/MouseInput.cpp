@@ -88,14 +88,18 @@ bool ClickInRect(WindowId window, const Rect& rect, int buttonCode, bool restore
     const Point target = WindowToScreen(window, p);
     MoveMouseTo(target.x, target.y);
     d.sleep(milliseconds(delayBeforeMs));
-    d.sendMouseButton(button, true);
-    d.sleep(8u + static_cast<std::uint32_t>(nextRandom() % 8));
-    d.sendMouseButton(button, false);
+    // The guard sends the press only where it lands on what the user sees of the game's window;
+    // a refused click is not played (and the pointer still goes back).
+    const bool pressed = d.pressButtonOn(window, button);
+    if (pressed) {
+        d.sleep(8u + static_cast<std::uint32_t>(nextRandom() % 8));
+        d.sendMouseButton(button, false);
+    }
     if (restoreCursor) {
         d.sleep(milliseconds(delayAfterMs));
         MoveMouseTo(saved.x, saved.y);
     }
-    return true;
+    return pressed;
 }
 
 void MoveMouseTo(int screenX, int screenY) {

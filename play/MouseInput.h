@@ -7,7 +7,8 @@ namespace spw {
 // Clicks at a random point of the rectangle (window coordinates; the point lies in
 // [left, right - 1] x [top, bottom - 1]) with button code 0 (primary), 1 (secondary) or 2 (middle),
 // moving the pointer there by one absolute move and, with `restoreCursor`, back afterwards.
-// False when the window is gone or the button code is none of the three (nothing is sent then).
+// False when the window is gone or the button code is none of the three (nothing is sent then), or
+// when the desktop's click guard refused the press (the pointer moves, no button event is sent).
 // A rectangle less than one pixel wide or high is clicked at its left or top edge.
 bool ClickInRect(WindowId window, const Rect& rect, int buttonCode, bool restoreCursor,
                  int delayAfterMs, int delayBeforeMs);

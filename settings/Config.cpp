@@ -79,7 +79,16 @@ bool isPadded(std::string_view s) {
 std::string storedValue(std::string_view value) {
     const bool quote =
         isPadded(value) || (value.size() >= 2 && value.front() == '"' && value.back() == '"');
-    return quote ? "\"" + std::string(value) + "\"" : std::string(value);
+    if (!quote)
+        return std::string(value);
+    // Appended piece by piece: GCC 12 at -O3 takes `"\"" + std::string(value)` for an overlapping
+    // copy and warns (-Wrestrict) where nothing overlaps.
+    std::string quoted;
+    quoted.reserve(value.size() + 2);
+    quoted += '"';
+    quoted += value;
+    quoted += '"';
+    return quoted;
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "platform/Desktop.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 namespace spw {
@@ -20,12 +19,6 @@ struct Win32Options {
 
 class Win32Desktop : public Desktop {
 public:
-    // The click guard. Once a source of the game's window is set, a button press is sent only
-    // where the pointer is inside that window's visible rectangle and the window under the pointer
-    // belongs to it; a refused press is counted, and its release is dropped with it. A source that
-    // answers 0 (no game window) refuses every press. Without a source every press is sent.
-    virtual void guardClicks(std::function<WindowId()> gameWindow) = 0;
-    virtual std::uint64_t refusedClicks() const = 0;
     // The button presses this layer has sent so far.
     virtual std::uint64_t pressesSent() const = 0;
     // Releases every mouse button and key that this layer pressed and has not released yet, so

@@ -18,7 +18,7 @@ inline WindowId idOf(HWND window) {
 }
 
 // The Desktop on the Win32 API. Window ids are HWNDs. Reading and changing windows is in
-// WinDesktopWindows.cpp, input and the click guard in WinDesktopInput.cpp, the rest here.
+// WinDesktopWindows.cpp, input in WinDesktopInput.cpp, the rest here.
 class WinDesktop final : public Win32Desktop {
 public:
     explicit WinDesktop(const Win32Options& options);
@@ -63,10 +63,6 @@ public:
     void sleep(std::uint32_t milliseconds) override;
     std::time_t calendarTime() override;
 
-    void guardClicks(std::function<WindowId()> gameWindow) override {
-        m_guardedWindow = std::move(gameWindow);
-    }
-    std::uint64_t refusedClicks() const override { return m_refusedClicks; }
     std::uint64_t pressesSent() const override { return m_pressesSent; }
     bool frontRefused() const override { return m_frontRefused; }
     void releaseHeldInput() override;
@@ -77,15 +73,12 @@ private:
     // Where the visible rectangle lies inside the full one: what to add to a visible size or
     // position to get the one SetWindowPos wants.
     static RECT invisibleBorders(HWND window);
-    bool clickAllowed();
 
     ScreenGrabber m_grabber;
-    std::function<WindowId()> m_guardedWindow;
-    std::uint64_t m_refusedClicks = 0;
     std::uint64_t m_pressesSent = 0;
     bool m_frontRefused = false;
     // What this layer pressed and has not released: buttons by MouseButton, keys by Key. A press
-    // that the guard refused is not here, so its release is dropped too.
+    // that the click guard refused never reached here, so its release is dropped too.
     std::array<bool, 3> m_buttonsDown{};
     std::array<bool, 4> m_keysDown{};
 };

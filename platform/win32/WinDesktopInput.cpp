@@ -62,33 +62,10 @@ void WinDesktop::sendMouseMove(int normalisedX, int normalisedY) {
     sendInput(input);
 }
 
-bool WinDesktop::clickAllowed() {
-    if (!m_guardedWindow)
-        return true;
-    const WindowId game = m_guardedWindow();
-    if (game == 0 || !isWindow(game))
-        return false;
-    POINT at{};
-    if (!GetCursorPos(&at))
-        return false;
-    if (!windowRect(game).contains({at.x, at.y}))
-        return false;
-    // Whatever lies under the pointer must be the game's window or one of its own children: a
-    // window in front of it (a dialog, a notification, another program) takes no click of ours.
-    HWND under = WindowFromPoint(at);
-    HWND game32 = handleOf(game);
-    return under != nullptr &&
-           (under == game32 || GetAncestor(under, GA_ROOT) == GetAncestor(game32, GA_ROOT));
-}
-
 void WinDesktop::sendMouseButton(MouseButton button, bool down) {
     bool& held = m_buttonsDown[slot(button)];
-    if (down && !clickAllowed()) {
-        ++m_refusedClicks;
-        return;
-    }
-    // The release of a press the guard refused (or that was never made) is not sent either, so
-    // no stray release reaches whatever is under the pointer now.
+    // The release of a press that was never made (the click guard refused it) is not sent either,
+    // so no stray release reaches whatever is under the pointer now.
     if (!down && !held)
         return;
     // The events name the physical buttons: Windows swaps them itself for a left-handed user.

@@ -95,10 +95,11 @@ private:
     std::optional<Lineage> lineage(Window window);
     bool isTopLevel(Window window);
     // windowRect in its steps: the window's own rectangle in root coordinates (border included),
-    // less the shadow a window that draws its own frame declares, plus the window manager's frame.
+    // less the shadow a window that draws its own frame declares (what shows of it), plus the
+    // window manager's frame around the window's own rectangle.
     std::optional<Rect> ownRect(Window window);
     Rect withoutShadow(Window window, const Rect& outer);
-    Rect withFrame(Window window, const Rect& outer);
+    Rect withFrame(Window window, const Rect& own, const Rect& shown);
     void collectDescendants(Window window, std::vector<WindowId>& out, int depth);
     void sync();
     std::optional<Translation> translate(Window from, Window to, int x, int y);

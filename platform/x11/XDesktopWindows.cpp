@@ -206,7 +206,7 @@ Rect XDesktop::windowRect(WindowId window) {
     const auto l = lineage(window);
     if (!l || l->topLevel != window)
         return *own;
-    return withFrame(window, withoutShadow(window, *own));
+    return withFrame(window, *own, withoutShadow(window, *own));
 }
 
 std::optional<Rect> XDesktop::ownRect(Window window) {
@@ -235,32 +235,39 @@ Rect XDesktop::withoutShadow(Window window, const Rect& outer) {
     return inner.width() > 0 && inner.height() > 0 ? inner : outer;
 }
 
-Rect XDesktop::withFrame(Window window, const Rect& outer) {
+Rect XDesktop::withFrame(Window window, const Rect& own, const Rect& shown) {
     // A managed window: the window manager's frame is part of the outer rectangle.
     if (auto extents = m_connection->longs(window, atom(AtomId::NetFrameExtents), XA_CARDINAL, 4);
         extents && extents->size() == 4) {
         const auto& e = *extents; // left, right, top, bottom
-        return {outer.left - static_cast<int>(e[0]), outer.top - static_cast<int>(e[2]),
-                outer.right + static_cast<int>(e[1]), outer.bottom + static_cast<int>(e[3])};
+        return {shown.left - static_cast<int>(e[0]), shown.top - static_cast<int>(e[2]),
+                shown.right + static_cast<int>(e[1]), shown.bottom + static_cast<int>(e[3])};
     }
-    // A reparenting window manager that does not tell its frame sizes: measure the frame.
+    // A reparenting window manager that does not tell its frame sizes: measure the frame, as how
+    // far it reaches past the window on each side. KWin wraps a window that draws its own frame
+    // in a frame of exactly the window's size, shadow included: that frame adds nothing to what
+    // shows.
     Window w = window;
     for (int depth = 0; depth < MaxTreeDepth; ++depth) {
         const auto t = tree(w);
         if (!t || t->parent == None)
-            return outer;
+            return shown;
         if (t->parent == root())
             break;
         w = t->parent;
     }
     if (w == window)
-        return outer;
+        return shown;
     const auto frame = attributes(w);
     if (!frame)
-        return outer;
+        return shown;
     const int fb = frame->border_width;
-    return {frame->x, frame->y, frame->x + frame->width + 2 * fb,
-            frame->y + frame->height + 2 * fb};
+    const Rect outer{frame->x, frame->y, frame->x + frame->width + 2 * fb,
+                     frame->y + frame->height + 2 * fb};
+    return {shown.left - std::max(0, own.left - outer.left),
+            shown.top - std::max(0, own.top - outer.top),
+            shown.right + std::max(0, outer.right - own.right),
+            shown.bottom + std::max(0, outer.bottom - own.bottom)};
 }
 
 bool XDesktop::isVisible(WindowId window) {

@@ -30,13 +30,15 @@ desktop_wm_pid=""
 desktop_error=""
 desktop_detach=${desktop_detach:-0}
 
-# The programs a desktop with the window manager NAME (openbox, fluxbox, icewm, xfwm4 or none)
-# needs, one a word.
+# The programs a desktop with the window manager NAME (openbox, fluxbox, icewm, xfwm4, mutter, kwin
+# or none) needs, one a word.
 desktop_tools() {
   echo Xvfb xprop
   case $1 in
     none) ;;
     xfwm4) echo xfwm4 dbus-run-session ;;
+    mutter) echo mutter dbus-run-session ;;
+    kwin) echo kwin_x11 dbus-run-session ;;
     *) echo "$1" ;;
   esac
 }
@@ -79,8 +81,8 @@ desktop_wm_ready() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
-# Starts the window manager NAME (openbox, fluxbox, icewm or xfwm4) on $DISPLAY and waits up to
-# ten seconds until it manages the screen.
+# Starts the window manager NAME (openbox, fluxbox, icewm, xfwm4, mutter or kwin) on $DISPLAY and
+# waits up to ten seconds until it manages the screen.
 desktop_start_wm() { # name, scratch folder
   local name=$1 dir=$2 _
   local command=()
@@ -90,6 +92,10 @@ desktop_start_wm() { # name, scratch folder
     icewm) command=(icewm) ;;
     # xfwm4 takes its settings from xfconfd, which a session bus of its own starts.
     xfwm4) command=(dbus-run-session -- xfwm4 --sm-client-disable) ;;
+    # GNOME's and KDE's window managers on X11, each on a private session bus: without a
+    # compositor they still have Chromium draw its own frame and the shadow band around it.
+    mutter) command=(dbus-run-session -- mutter --x11 --replace) ;;
+    kwin) command=(dbus-run-session -- kwin_x11 --replace) ;;
     *) desktop_error="no window manager called $name"; return 1 ;;
   esac
   # openbox and xfwm4 read $XDG_CONFIG_HOME, fluxbox makes ~/.fluxbox, icewm reads $ICEWM_PRIVCFG.

@@ -92,6 +92,8 @@ TEST_F(LivePlay, AutoPlaySpinsAtTheConfiguredBet) {
         ASSERT_EQ(session.title().bet, 400) << session.describe();
     }
     EXPECT_TRUE(session.window().autoPlayOn());
+    // Every click of the run landed on the game: the click guard never had to hold one back.
+    EXPECT_EQ(session.x11().refusedClicks(), 0u);
 }
 
 // Short of coins (less than ten bets) at a bet of 800, AutoPlay takes the game's lower-stakes

@@ -53,6 +53,31 @@ TEST(LiveWindowPlaces, GamePartlyOffTheScreenIsBroughtOnAndPlayed) {
     EXPECT_EQ(locationNote(), "");
 }
 
+// Wider than the page, so that the portal's home icon lies left of the strip along the window's
+// right edge where location looks for it, and with its bottom 139 rows below the screen's edge,
+// where the SPIN button is: the machine's anchor alone places the game, and the program brings
+// the window up and plays.
+TEST(LiveWindowPlaces, AWideWindowWithItsBottomBelowTheScreenIsBroughtUpAndPlayed) {
+    LiveSession session;
+    ASSERT_TRUE(session.openGame("screen=7&coins=500000&bet=100"));
+    const WindowId game = session.gameWindow();
+    const Size screen = session.x11().screenSize();
+    ASSERT_TRUE(session.x11().resizeWindow(game, 900, 691));
+    ASSERT_TRUE(session.x11().moveWindow(game, {260, screen.height - 691 + 139}));
+    ASSERT_EQ(session.x11().windowRect(game).bottom, screen.height + 139);
+
+    ASSERT_TRUE(session.startProgram(Settings));
+    session.window().move(1400, 20);
+    ASSERT_TRUE(session.switchAutoPlay(true));
+    ASSERT_TRUE(
+        session.waitFor([&] { return session.x11().windowRect(game).bottom <= screen.height; }, 30s,
+                        "the program to bring the browser's bottom onto the screen"));
+    EXPECT_EQ(session.x11().windowRect(game).width(), 900) << "the user's width is kept";
+    ASSERT_TRUE(spinsGoOn(session, "the game came onto the screen"));
+    EXPECT_EQ(locationNote(), "");
+    EXPECT_EQ(session.x11().refusedClicks(), 0u);
+}
+
 TEST(LiveWindowPlaces, SecondBrowserWindowInFrontIsNamedAndTheGamePlaysOnceInFront) {
     LiveSession session;
     ASSERT_TRUE(session.openGame("screen=7&coins=500000&bet=100"));

@@ -129,30 +129,33 @@ TEST_F(FitTest, WindowPartlyOffTheScreenIsBroughtOnAndTheNoteGoes) {
 }
 
 TEST_F(FitTest, GameOffTheScreenThatCannotBeFittedIsNoted) {
-    struct Case {
-        const char* name;
-        bool homeIcon;
-        std::string className;
-    };
-    // Without the home icon in view the browser is not touched; a window of another program is
-    // never touched.
-    const Case cases[] = {{"home icon not seen", false, "Chromium"},
-                          {"not a browser", true, "Xpdf"}};
+    // A window of another program is never touched.
     sim.destroyWindow(browser);
-    for (const Case& c : cases) {
-        const WindowId game = addGame({-200, 100, 656, 791}, 91, c.homeIcon, c.className);
-        freshStart();
-        ASSERT_NE(locateWithin(6), 0) << c.name;
-        locateTimes(10);
-        EXPECT_TRUE(screen->IsLocated()) << c.name;
-        EXPECT_EQ(sim.windowRect(game), (Rect{-200, 100, 656, 791})) << c.name;
-        EXPECT_EQ(locationNote(), MoveNote) << c.name;
-        // The user moves it onto the screen.
-        sim.moveWindow(game, {0, 100});
-        screen->Locate();
-        EXPECT_EQ(locationNote(), "") << c.name;
-        sim.destroyWindow(game);
-    }
+    const WindowId game = addGame({-200, 100, 656, 791}, 91, true, "Xpdf");
+    freshStart();
+    ASSERT_NE(locateWithin(6), 0);
+    locateTimes(10);
+    EXPECT_TRUE(screen->IsLocated());
+    EXPECT_EQ(sim.windowRect(game), (Rect{-200, 100, 656, 791}));
+    EXPECT_EQ(locationNote(), MoveNote);
+    // The user moves it onto the screen.
+    sim.moveWindow(game, {0, 100});
+    screen->Locate();
+    EXPECT_EQ(locationNote(), "");
+}
+
+TEST_F(FitTest, AWindowWiderThanThePageIsFittedWithoutTheHomeIconInView) {
+    // 40 columns wider than the page: the home icon lies left of the strip along the right edge
+    // where it is looked for. The anchor alone places the game: the window comes onto the screen
+    // and grows to the game's height.
+    sim.destroyWindow(browser);
+    const WindowId game = addGame({-200, 100, 696, 750}, 91, true);
+    freshStart();
+    ASSERT_NE(locateWithin(6), 0);
+    screen->Locate();
+    EXPECT_EQ(sim.windowRect(game), (Rect{0, 100, 896, 791}));
+    EXPECT_TRUE(screen->Locate());
+    EXPECT_EQ(locationNote(), "");
 }
 
 TEST_F(FitTest, WindowOffTheScreenWithNothingFoundInItIsNoted) {

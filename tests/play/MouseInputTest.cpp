@@ -119,6 +119,61 @@ TEST_F(MouseInputTest, ClickInRectSendsNothingForAGoneWindowOrAnUnknownButton) {
     EXPECT_EQ(desk.tickCount(), before);
 }
 
+// The guard sends a press only where it lands on what the user sees of the game's window; every
+// refused one is counted, and no button event of it reaches the desktop.
+TEST_F(MouseInputTest, TheClickGuardRefusesClicksThatWouldNotLandOnTheGamesWindow) {
+    // The game is 400 x 400 at (100, 200); a second window covers its right part from x 400, and
+    // the game holds a child window (its page) that takes clicks as the game.
+    SimDesktop::WindowDescription page;
+    page.title = "page";
+    page.parent = game;
+    page.rect = {120, 260, 380, 560};
+    desk.addWindow(page);
+    SimDesktop::WindowDescription cover;
+    cover.title = "notes";
+    cover.rect = {400, 150, 700, 500};
+    const WindowId other = desk.addWindow(cover);
+    desk.raise(other);
+
+    struct Case {
+        const char* what;
+        Rect rect; // window coordinates
+        bool sent;
+    };
+    const Case cases[] = {
+        {"inside, on the game's own part", {10, 10, 12, 12}, true},
+        {"inside, on its page", {150, 150, 152, 152}, true},
+        {"inside, on the covering window", {350, 50, 352, 52}, false},
+        {"below the window's visible part", {10, 400, 12, 402}, false},
+        {"left of it", {-30, 10, -28, 12}, false},
+        {"off the screen", {10, -250, 12, -248}, false},
+    };
+    std::uint64_t refused = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        desk.clearInputLog();
+        EXPECT_EQ(ClickInRect(game, c.rect, 0, true, 0, 0), c.sent);
+        const auto buttons = buttonEvents();
+        if (c.sent) {
+            ASSERT_EQ(buttons.size(), 2u);
+            EXPECT_EQ(buttons[0].window, game);
+        } else {
+            EXPECT_TRUE(buttons.empty());
+            ++refused;
+        }
+        EXPECT_EQ(desk.refusedClicks(), refused);
+        // The pointer still goes back where it was.
+        EXPECT_EQ(desk.inputLog().back().kind, Event::Kind::Move);
+    }
+
+    // A game window that went away under the click, and a minimised one, take no click either.
+    desk.setMinimised(game, true);
+    desk.clearInputLog();
+    EXPECT_FALSE(ClickInRect(game, {10, 10, 12, 12}, 0, true, 0, 0));
+    EXPECT_EQ(desk.refusedClicks(), refused + 1);
+    EXPECT_TRUE(buttonEvents().empty());
+}
+
 TEST_F(MouseInputTest, ClickInRectTakesTheEdgeOfARectangleWithoutWidthOrHeight) {
     struct Case {
         Rect rect;

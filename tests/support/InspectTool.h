@@ -46,7 +46,7 @@ inline Outcome runTool(const std::string& tool, const std::vector<std::string>& 
     std::string command = folder.empty() ? "" : "cd " + shellQuoted(folder) + " && ";
     command += shellQuoted(tool);
     for (const auto& w : words)
-        command += " " + shellQuoted(w);
+        command.append(" ").append(shellQuoted(w));
     return runCommandLine(command);
 }
 

@@ -26,7 +26,7 @@ inline Streams runWithoutDesktop(const std::vector<std::string>& words) {
     ScratchFolder scratch;
     std::string command = "env -u DISPLAY";
     for (const std::string& w : words)
-        command += " " + shellQuoted(w);
+        command.append(" ").append(shellQuoted(w));
     command += " 2>" + shellQuoted(scratch.file("stderr")) + " </dev/null";
     Streams streams;
     FILE* pipe = ::popen(command.c_str(), "r");

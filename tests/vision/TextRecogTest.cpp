@@ -263,7 +263,7 @@ TEST(TextRecogClassify, OnePassComparisonEqualsThePixelOverlay) {
                 row += pick(0, 2) == 0 ? '#' : '.';
         GlyphRows record(static_cast<std::size_t>(pick(1, 12)));
         for (auto& row : record) {
-            row = ".";
+            row.assign(1, '.');
             for (int x = pick(0, 12); x > 0; --x)
                 row += pick(0, 1) == 0 ? '#' : '.';
         }

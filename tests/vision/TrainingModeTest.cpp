@@ -53,7 +53,7 @@ GlyphRows scene(const std::vector<const GlyphRows*>& glyphs) {
 std::string signatureOf(const GlyphRows& rows) {
     std::string text;
     for (const std::int32_t n : test::glyphRecord(rows, -1))
-        text += "," + std::to_string(n);
+        text.append(",").append(std::to_string(n));
     return text;
 }
 

@@ -59,7 +59,12 @@ std::string rectJson(const Rect& r) {
 }
 
 std::string pointJson(Point p) {
-    return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + "]";
+    std::string json = "[";
+    json += std::to_string(p.x);
+    json += ", ";
+    json += std::to_string(p.y);
+    json += "]";
+    return json;
 }
 
 std::string fontsJson(SpriteSet& sprites) {
@@ -82,7 +87,7 @@ std::string fontsJson(SpriteSet& sprites) {
 }
 
 std::string screenJson(const Screen& s, SpriteSet& sprites) {
-    const std::string prefix = "s" + std::to_string(s.id);
+    const std::string prefix = std::string("s").append(std::to_string(s.id));
     std::ostringstream out;
     out << "    \"" << s.id << "\": {\n";
     out << "      title: " << quoted(s.title) << ", origin: " << pointJson(s.origin) << ",\n";

@@ -132,7 +132,7 @@ void line(Image& image, double x0, double y0, double x1, double y1, Pixel colour
 }
 
 std::string signedNumber(long long value) {
-    return value > 0 ? "+" + std::to_string(value) : std::to_string(value);
+    return value > 0 ? std::string("+").append(std::to_string(value)) : std::to_string(value);
 }
 
 } // namespace
@@ -187,6 +187,14 @@ Size hiddenGameArea(const Rect& inside, Point pageOffset, Size screen) {
         std::min({bottom, inside.bottom, screen.height}) - std::max({top, inside.top, 0});
     return {GameAreaSize.width - std::clamp(seenWidth, 0, GameAreaSize.width),
             GameAreaSize.height - std::clamp(seenHeight, 0, GameAreaSize.height)};
+}
+
+int countRefusedClicks(std::istream& programLog) {
+    int count = 0;
+    for (std::string line; std::getline(programLog, line);)
+        if (line.starts_with("spinwright: click refused"))
+            ++count;
+    return count;
 }
 
 Summary summarise(const RunRecord& run) {
@@ -254,6 +262,8 @@ std::string summaryText(const RunRecord& run, const Summary& s) {
         out << "all-screens-seen-after-seconds: " << fixed1(*s.allScreensSeconds) << "\n";
     out << "clicks: " << s.clicks << "\n";
     out << "clicks-outside-game: " << s.clicksOutside << "\n";
+    if (run.refusedClicks)
+        out << "clicks-refused-by-guard: " << *run.refusedClicks << "\n";
     if (s.cpuMonitoringPercent)
         out << "cpu-monitoring-percent: " << fixed1(*s.cpuMonitoringPercent) << "\n";
     if (s.cpuPlayingPercent)

@@ -7,6 +7,7 @@
 #include "platform/Geometry.h"
 #include "platform/Image.h"
 
+#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ struct RunRecord {
     std::optional<Rect> browserEnd;
     std::optional<Point> pageOffset;
     Size screen;
+    // The clicks the program's own guard refused to send, from its log; unknown without one.
+    std::optional<int> refusedClicks;
 };
 
 // The game's page area, 848 x 600 pixels from the page's origin.
@@ -91,6 +94,10 @@ struct Summary {
 // Columns and rows of the game's area that the window's inside (screen coordinates) or the
 // screen cut off, with the page's origin at `pageOffset` in the inside.
 Size hiddenGameArea(const Rect& inside, Point pageOffset, Size screen);
+
+// The clicks refused by the program's click guard, as its log (its standard error stream) tells:
+// one line "spinwright: click refused ..." each.
+int countRefusedClicks(std::istream& programLog);
 
 Summary summarise(const RunRecord& run);
 std::string summaryText(const RunRecord& run, const Summary& summary);

@@ -7,13 +7,16 @@
 //
 //   spinwright-demorun --pid PID --out DIR [--minutes N] [--monitor-seconds S]
 //                      [--shot-seconds S] [--play-speed N] [--until-all-screens]
-//                      [--browser-start LEFT,TOP,WIDTH,HEIGHT]
+//                      [--browser-start LEFT,TOP,WIDTH,HEIGHT] [--program-log FILE]
 //
 // --until-all-screens ends play as soon as the game has shown all ten screens (--minutes is then
 // the most it waits); --browser-start is the browser window's inside (screen coordinates) before
-// Spinwright started, for the summary's count of the game's rows and columns out of view then.
+// Spinwright started, for the summary's count of the game's rows and columns out of view then;
+// --program-log is the file the program's standard error stream goes to, for the count of clicks
+// its guard refused to send.
 //
-// Exit status: 0 when the program played (spins counted), every click landed in the game and,
+// Exit status: 0 when the program played (spins counted), every click landed in the game, its
+// guard refused none and,
 // with --until-all-screens, all ten screens were seen; 1 when not, or the run could not go on
 // (the report is still written when it can be); 2 for bad arguments.
 
@@ -73,6 +76,7 @@ struct Options {
     std::optional<Rect> browserStart;
     // The template pack the program was given, if any: its home icon finds the page.
     std::string bitmaps;
+    std::string programLog;
 };
 
 // "LEFT,TOP,WIDTH,HEIGHT" with a positive width and height.
@@ -107,6 +111,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             o.out = v;
         else if (a == "--bitmaps" && *v != '\0')
             o.bitmaps = v;
+        else if (a == "--program-log" && *v != '\0')
+            o.programLog = v;
         else if (a == "--browser-start") {
             if (!(o.browserStart = parseRect(v)))
                 return std::nullopt;
@@ -548,6 +554,13 @@ private:
         if (m_game != 0)
             recordBrowserEnd();
         m_record.screen = m_x11.screenSize();
+        if (!m_options.programLog.empty()) {
+            std::ifstream log(m_options.programLog);
+            if (log)
+                m_record.refusedClicks = countRefusedClicks(log);
+            else
+                problem("the program's log " + m_options.programLog + " cannot be read");
+        }
         if (m_record.playStart == 0)
             m_record.playStart = m_record.end;
         if (m_record.monitorStart == 0)
@@ -575,6 +588,11 @@ private:
         }
         if (summary.clicksOutside > 0) {
             std::printf("demo run: %d clicks landed outside the game\n", summary.clicksOutside);
+            return 1;
+        }
+        if (m_record.refusedClicks.value_or(0) > 0) {
+            std::printf("demo run: the program's click guard refused %d clicks\n",
+                        *m_record.refusedClicks);
             return 1;
         }
         if (m_options.untilAllScreens && summary.screens.size() < 10) {
@@ -637,11 +655,12 @@ int main(int argc, char** argv) {
     using namespace spw;
     const auto options = demo::parseOptions(argc, argv);
     if (!options) {
-        std::fputs("usage: spinwright-demorun --pid PID --out DIR [--minutes N] "
-                   "[--monitor-seconds S] [--shot-seconds S] [--play-speed N] "
-                   "[--until-all-screens] [--browser-start LEFT,TOP,WIDTH,HEIGHT] "
-                   "[--bitmaps DIR]\n",
-                   stderr);
+        std::fputs(
+            "usage: spinwright-demorun --pid PID --out DIR [--minutes N] "
+            "[--monitor-seconds S] [--shot-seconds S] [--play-speed N] "
+            "[--until-all-screens] [--browser-start LEFT,TOP,WIDTH,HEIGHT] [--program-log FILE] "
+            "[--bitmaps DIR]\n",
+            stderr);
         return 2;
     }
     // The game drawn differently: the same pack the program was given finds the page's home icon.

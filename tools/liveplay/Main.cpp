@@ -1,6 +1,6 @@
 // spinwright-liveplay: the program's core playing a live game on the real Windows desktop, without
 // the program's window: the game screen, the move engine and the automatic-play tick, on two timers
-// kept here as the main window keeps its own, through the Win32 desktop and its click guard. It
+// kept here as the main window keeps its own, through the Win32 desktop and the click guard. It
 // waits for a game window to be located, switches automatic play on, plays for the given time and
 // prints what it did:
 //
@@ -131,8 +131,6 @@ int play(const Options& o, Win32Desktop& d) {
     ScreenAndEngine core(screen, engine);
     LiveHost host(d, screen);
     AutoPlayTick tick(core, host);
-    // Every press goes to the located game's window or nowhere.
-    d.guardClicks([&screen] { return screen.window(); });
 
     const std::uint32_t start = d.tickCount();
     int grabs = 0;

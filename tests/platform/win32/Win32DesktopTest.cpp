@@ -184,8 +184,12 @@ TEST_F(Win32DesktopTest, TheGuardRefusesPressesOutsideTheGameOrOntoAnotherWindow
     TestWindow cover(title("cover"), {300, 300, 500, 500});
     ASSERT_TRUE(d().bringToFront(game.id()));
     ASSERT_TRUE(d().bringToFront(cover.id()));
-    WindowId guarded = game.id();
-    d().guardClicks([&guarded] { return guarded; });
+    // A click of the program's, as ClickInRect plays it: the press through the guard, the
+    // release only after a press.
+    const auto click = [this](WindowId target) {
+        if (d().pressButtonOn(target, MouseButton::Left))
+            d().sendMouseButton(MouseButton::Left, false);
+    };
 
     struct Case {
         const char* what;
@@ -203,22 +207,21 @@ TEST_F(Win32DesktopTest, TheGuardRefusesPressesOutsideTheGameOrOntoAnotherWindow
         cover.clearReceived();
         const std::uint64_t refusedBefore = d().refusedClicks();
         MoveMouseTo(c.at.x, c.at.y);
-        d().sendMouseButton(MouseButton::Left, true);
-        d().sendMouseButton(MouseButton::Left, false);
+        click(game.id());
         pumpFor(100);
         EXPECT_EQ(d().refusedClicks() - refusedBefore, c.sent ? 0u : 1u) << c.what;
         EXPECT_EQ(game.received().size(), c.sent ? 2u : 0u) << c.what;
         // Neither the press nor its release reaches the window in front.
         EXPECT_TRUE(cover.received().empty()) << c.what;
     }
-    // Without a game window every press is refused.
-    guarded = 0;
+    // A click meant for no window is refused too.
+    game.clearReceived();
     MoveMouseTo(150, 150);
-    d().sendMouseButton(MouseButton::Left, true);
-    d().sendMouseButton(MouseButton::Left, false);
+    click(0);
     pumpFor(50);
     EXPECT_TRUE(game.received().empty());
     EXPECT_EQ(d().refusedClicks(), 3u);
+    EXPECT_EQ(d().pressesSent(), 2u);
 }
 
 TEST_F(Win32DesktopTest, MinimisedHiddenAndGoneWindowsSaySo) {
@@ -244,10 +247,10 @@ TEST_F(Win32DesktopTest, MinimisedHiddenAndGoneWindowsSaySo) {
     EXPECT_FALSE(d().bringToFront(gone));
     EXPECT_FALSE(d().resizeWindow(gone, 100, 100));
     EXPECT_FALSE(d().moveWindow(gone, {0, 0}));
-    // A guarded game that went away takes no click.
-    d().guardClicks([gone] { return gone; });
-    d().sendMouseButton(MouseButton::Left, true);
+    // A game window that went away takes no click.
+    EXPECT_FALSE(d().pressButtonOn(gone, MouseButton::Left));
     EXPECT_EQ(d().refusedClicks(), 1u);
+    EXPECT_EQ(d().pressesSent(), 0u);
 }
 
 TEST_F(Win32DesktopTest, BrowsersAreKnownByTheirWin32ClassesOnly) {

@@ -42,7 +42,7 @@ public:
                 ::listen(fd, 8) == 0) {
                 m_listener = fd;
                 m_path = path;
-                m_display = ":" + std::to_string(n);
+                m_display = std::string(":").append(std::to_string(n));
             } else {
                 ::close(fd);
             }

@@ -11,6 +11,10 @@
 #include "tests/support/TestDesktop.h"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <X11/Xatom.h>
 
 namespace spw {
 namespace {
@@ -178,6 +182,106 @@ TEST(WithoutWindowManager, OtherDepthsAndNoSharedMemoryGrabTheSameColours) {
         EXPECT_EQ(desktop->usesSharedMemory(), c.sharedMemory);
         EXPECT_EQ(grab, picture);
     }
+}
+
+// The visible rectangle on each kind of window manager, with the test in the window manager's
+// place: the frame it wraps a window in (none, one of the window's own size as KWin makes for a
+// window that draws its own frame, a decorated one), what it says of that frame
+// (_NET_FRAME_EXTENTS) and the invisible shadow the window declares (_GTK_FRAME_EXTENTS). The
+// click guard refuses a press on that shadow, which is the window's own X window.
+TEST(WithoutWindowManager, TheVisibleRectangleLeavesOutTheShadowOnEveryKindOfFrame) {
+    TestDesktop server;
+    ASSERT_TRUE(server.running()) << server.error();
+    const auto desktop = open(server);
+    ASSERT_TRUE(desktop);
+    setDesktop(desktop.get());
+    TestClient client(server.display().c_str());
+    ASSERT_TRUE(client.ok());
+    Display* d = client.display();
+
+    struct Case {
+        const char* name;
+        Rect frame;   // the frame window on the root; empty: the window is not reparented
+        Point inside; // where the window sits in the frame
+        std::vector<unsigned long> netFrame, gtkShadow; // left, right, top, bottom
+        Rect expected;
+    };
+    const std::vector<unsigned long> shadow{16, 16, 10, 32};
+    const Case cases[] = {
+        {"not reparented, no shadow (openbox without a frame)",
+         {},
+         {},
+         {},
+         {},
+         {100, 100, 500, 400}},
+        {"not reparented, a shadow (mutter)", {}, {}, {}, shadow, {116, 110, 484, 368}},
+        {"a frame of the window's own size, a shadow (KWin)",
+         {100, 100, 500, 400},
+         {0, 0},
+         {},
+         shadow,
+         {116, 110, 484, 368}},
+        {"a decorated frame that is measured",
+         {95, 75, 505, 405},
+         {5, 25},
+         {},
+         {},
+         {95, 75, 505, 405}},
+        {"a decorated frame that tells its extents",
+         {95, 75, 505, 405},
+         {5, 25},
+         {5, 5, 25, 5},
+         {},
+         {95, 75, 505, 405}},
+    };
+    const auto setCardinals = [&](Window w, const char* name, const std::vector<unsigned long>& v) {
+        if (!v.empty())
+            XChangeProperty(d, w, client.atom(name), XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(v.data()),
+                            static_cast<int>(v.size()));
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Window w =
+            client.create(window("frames-" + std::to_string(++n), {100, 100, 500, 400}));
+        ASSERT_NE(w, None);
+        const unsigned long normalState[2] = {1, 0}; // NormalState, no icon window
+        XChangeProperty(d, w, client.atom("WM_STATE"), client.atom("WM_STATE"), 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(normalState), 2);
+        setCardinals(w, "_NET_FRAME_EXTENTS", c.netFrame);
+        setCardinals(w, "_GTK_FRAME_EXTENTS", c.gtkShadow);
+        Window frame = None;
+        if (!c.frame.isEmpty()) {
+            frame = XCreateSimpleWindow(d, client.root(), c.frame.left, c.frame.top,
+                                        static_cast<unsigned>(c.frame.width()),
+                                        static_cast<unsigned>(c.frame.height()), 0, 0, 0);
+            XMapWindow(d, frame);
+            XReparentWindow(d, w, frame, c.inside.x, c.inside.y);
+        }
+        XSync(d, False);
+        ASSERT_TRUE(test::waitUntil([&] { return desktop->windowRect(w) == c.expected; }))
+            << "got " << desktop->windowRect(w).left << "," << desktop->windowRect(w).top << ","
+            << desktop->windowRect(w).right << "," << desktop->windowRect(w).bottom;
+
+        // On the shadow below the content the press is refused; inside it, it goes out.
+        const std::uint64_t refused = desktop->refusedClicks();
+        desktop->setCursorPos({c.expected.left + 20, c.expected.bottom + 2});
+        if (!c.gtkShadow.empty()) {
+            EXPECT_FALSE(desktop->pressButtonOn(w, MouseButton::Left));
+            EXPECT_EQ(desktop->refusedClicks(), refused + 1);
+        }
+        desktop->setCursorPos({c.expected.left + 20, c.expected.bottom - 40});
+        EXPECT_TRUE(desktop->pressButtonOn(w, MouseButton::Left));
+        desktop->sendMouseButton(MouseButton::Left, false);
+        // The frame goes with the window inside it.
+        if (frame != None)
+            XDestroyWindow(d, frame);
+        else
+            client.destroy(w);
+        XSync(d, False);
+    }
+    setDesktop(nullptr);
 }
 
 TEST(NoServer, OpeningFailsWithAClearError) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <cmath>
 
 namespace spw::demo {
@@ -68,6 +70,22 @@ RunRecord recordedRun(double playMinutes) {
     };
     run.screenshots = 26;
     return run;
+}
+
+TEST(DemoReport, TheGuardsRefusalsComeFromTheProgramsLog) {
+    std::istringstream log("QStandardPaths: XDG_RUNTIME_DIR not set\n"
+                           "spinwright: click refused (1 so far): the point (5, 900) lies off the "
+                           "screen\n"
+                           "a line that mentions spinwright: click refused in passing\n"
+                           "spinwright: click refused (2 so far): the window is gone");
+    RunRecord run = recordedRun(2);
+    run.refusedClicks = countRefusedClicks(log);
+    EXPECT_EQ(run.refusedClicks, 2);
+    EXPECT_NE(summaryText(run, summarise(run)).find("\nclicks-refused-by-guard: 2\n"),
+              std::string::npos);
+    // Without the program's log the count is not known and not claimed.
+    run.refusedClicks.reset();
+    EXPECT_EQ(summaryText(run, summarise(run)).find("clicks-refused-by-guard"), std::string::npos);
 }
 
 TEST(DemoReport, SummaryCountsPlayAndLeavesOutTheRunsOwnClick) {

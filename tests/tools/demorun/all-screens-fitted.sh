@@ -18,11 +18,7 @@ status=$?
 summary=$out/summary.txt
 [[ -s $summary ]] || { echo "FAIL: no summary in $out" >&2; exit 1; }
 
-failed=0
-value() { sed -n "s/^$1: //p" "$summary"; }
-check() { # description, condition
-  if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1" >&2; failed=1; fi
-}
+source tests/tools/demorun/summary-checks.sh
 screens=$(value screens-seen | tr -d ' ' | tr ',' '\n' | sort -n | tr '\n' ' ')
 hidden_start=$(value game-area-hidden-start)
 hidden_end=$(value game-area-hidden-end)

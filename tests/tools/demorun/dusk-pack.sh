@@ -31,11 +31,7 @@ summary=$out/demo-run/summary.txt
 [[ -s $summary ]] || { echo "FAIL: no summary"; cat "$log"; } >&2
 [[ -s $summary ]] || exit 1
 
-failed=0
-value() { sed -n "s/^$1: //p" "$summary"; }
-check() { # description, condition
-  if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1" >&2; failed=1; fi
-}
+source tests/tools/demorun/summary-checks.sh
 check "the run ended well (status $status)" '[[ $status -eq 0 ]]'
 check "the program took the pack" \
   'grep -q "^scripts/run: pack .* taken: " "$log"'

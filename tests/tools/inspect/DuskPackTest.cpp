@@ -57,8 +57,9 @@ std::string onThePage(const std::string& output, int pageX) {
             line = first;
             for (std::string point; words >> point;) {
                 const std::size_t comma = point.find(',');
-                line += " " + std::to_string(std::stoi(point.substr(0, comma)) - pageX) +
-                        point.substr(comma);
+                line.append(" ")
+                    .append(std::to_string(std::stoi(point.substr(0, comma)) - pageX))
+                    .append(point.substr(comma));
             }
         }
         result += line + "\n";
