@@ -17,15 +17,14 @@
 #include "game/GameScreen.h"
 #include "game/RankPicture.h"
 #include "game/ScreenAndEngine.h"
+#include "game/TimedAutoPlayHost.h"
 #include "platform/win32/Win32Desktop.h"
 #include "play/Engine.h"
 #include "play/Modes.h"
 #include "settings/Settings.h"
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 namespace {
@@ -57,72 +56,23 @@ bool parse(int argc, char** argv, Options& o) {
     return argc % 2 == 1;
 }
 
-// The automatic-play tick's two timers on the desktop's clock, and the switch. Nobody holds the
-// mouse button here, so the hold-to-stop rule has nothing to do.
-class LiveHost : public AutoPlayHost {
+// The automatic-play tick's owner on the real clock: it sleeps until the next timer is due and
+// handles this thread's messages, as a window's timers would.
+class LiveHost : public TimedAutoPlayHost {
 public:
-    static constexpr std::uint32_t FirstAutoPlayTick = 500;
+    LiveHost(Desktop& desktop, GameScreen& screen)
+        : TimedAutoPlayHost(desktop, screen), m_desktop(desktop) {}
 
-    LiveHost(Desktop& desktop, GameScreen& screen) : m_desktop(desktop), m_screen(screen) {}
-
-    std::uint64_t ticks = 0;
-
-    bool autoPlayOn() const override { return m_on; }
-    bool playHintMode() const override { return false; }
-    std::uint32_t playHintStartTick() const override { return 0; }
-    void toggleAutoPlay() override {
-        if (!m_on && !m_screen.Locate())
-            return;
-        m_on = !m_on;
-        setAutoPlayOn(m_on);
-        if (m_on)
-            startPlayTimer(PlayTimer::AutoPlay, FirstAutoPlayTick);
-        else
-            stopPlayTimer(PlayTimer::AutoPlay);
-    }
-    void actionsSeen(const std::string&) override { ++ticks; }
-    void holdToStop() override {}
-    void startPlayTimer(PlayTimer timer, std::uint32_t ms) override {
-        m_timers[index(timer)] = Timer{m_desktop.tickCount() + ms, ms};
-    }
-    void stopPlayTimer(PlayTimer timer) override { m_timers[index(timer)].reset(); }
-
-    // Waits for the next timer due and runs its tick; false when no timer runs.
-    bool runNextTimer(AutoPlayTick& tick) {
-        std::optional<PlayTimer> next;
-        for (PlayTimer t : {PlayTimer::PlayWait, PlayTimer::AutoPlay}) {
-            const auto& timer = m_timers[index(t)];
-            if (timer &&
-                (!next || static_cast<std::int32_t>(timer->due - m_timers[index(*next)]->due) < 0))
-                next = t;
-        }
-        if (!next)
-            return false;
-        Timer& timer = *m_timers[index(*next)];
-        const auto wait = static_cast<std::int32_t>(timer.due - m_desktop.tickCount());
+protected:
+    void waitUntil(std::uint32_t due) override {
+        const auto wait = static_cast<std::int32_t>(due - m_desktop.tickCount());
         if (wait > 0)
             m_desktop.sleep(static_cast<std::uint32_t>(wait));
         m_desktop.pumpMessages();
-        // A timer goes on ticking until its tick stops it.
-        timer.due = m_desktop.tickCount() + timer.period;
-        if (*next == PlayTimer::AutoPlay)
-            tick.onAutoPlayTimer();
-        else
-            tick.onPlayWaitTimer();
-        return true;
     }
 
 private:
-    struct Timer {
-        std::uint32_t due;
-        std::uint32_t period;
-    };
-    static std::size_t index(PlayTimer timer) { return timer == PlayTimer::AutoPlay ? 0 : 1; }
-
     Desktop& m_desktop;
-    GameScreen& m_screen;
-    bool m_on = false;
-    std::array<std::optional<Timer>, 2> m_timers;
 };
 
 int play(const Options& o, Win32Desktop& d) {
@@ -131,6 +81,8 @@ int play(const Options& o, Win32Desktop& d) {
     ScreenAndEngine core(screen, engine);
     LiveHost host(d, screen);
     AutoPlayTick tick(core, host);
+    std::uint64_t ticks = 0;
+    host.onActions = [&ticks](const std::string&) { ++ticks; };
 
     const std::uint32_t start = d.tickCount();
     int grabs = 0;
@@ -162,7 +114,7 @@ int play(const Options& o, Win32Desktop& d) {
     d.releaseHeldInput();
     const WindowId game = screen.window();
     std::printf("played %.1f s: ticks %llu, presses sent %llu, refused by the guard %llu\n",
-                (d.tickCount() - playStart) / 1000.0, static_cast<unsigned long long>(host.ticks),
+                (d.tickCount() - playStart) / 1000.0, static_cast<unsigned long long>(ticks),
                 static_cast<unsigned long long>(d.pressesSent()),
                 static_cast<unsigned long long>(d.refusedClicks()));
     std::printf("game title: %s\n", d.windowTitle(game).c_str());
