@@ -5,20 +5,10 @@
 #   inspect-desktop.sh STANDIN.exe INSPECT.exe
 set -euo pipefail
 standin=$1 inspect=$2
-run=$(dirname "$0")/../../../scripts/lib/wine-run
-[[ -n ${DISPLAY:-} ]] || { echo "inspect-desktop: no DISPLAY: run under scripts/with-desktop --no-wm" >&2; exit 1; }
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [[ -n $pid ]]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/standin.sh"
 fail() { echo "FAILED: $*"; exit 1; }
 
-"$run" "$standin" --at 70,50 --seconds 60 --report "$work/report.txt" &
-pid=$!
-for _ in $(seq 100); do [[ -s $work/report.txt ]] && break; sleep 0.1; done
+start_standin --at 70,50 --seconds 60
 
 "$run" "$inspect" windows | tr -d '\r' >"$work/windows.txt"
 cat "$work/windows.txt"

@@ -3,29 +3,17 @@
 # play at play speed 1 (DISPLAY: an X server without a window manager, as scripts/test provides):
 #   live-minute.sh STANDIN.exe LIVEPLAY.exe SECONDS
 # Passes when the game was located and played (spins), every press the core sent reached the page
-# and was clicked there, and the click guard refused none. The stand-in is stopped by its PID.
+# and was clicked there, and the click guard refused none.
 set -euo pipefail
 standin=$1 liveplay=$2 seconds=$3
-run=$(dirname "$0")/../../../scripts/lib/wine-run
-[[ -n ${DISPLAY:-} ]] || { echo "live-minute: no DISPLAY: run under scripts/with-desktop --no-wm" >&2; exit 1; }
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [[ -n $pid ]]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/standin.sh"
 
-# The stand-in ends itself well after the play; the report is rewritten after every release.
-"$run" "$standin" --seed 3 --at 40,30 --seconds $((seconds + 60)) --report "$work/report.txt" &
-pid=$!
-for _ in $(seq 100); do [[ -s $work/report.txt ]] && break; sleep 0.1; done
-[[ -s $work/report.txt ]] || { echo "FAILED: the stand-in browser did not start"; exit 1; }
+# The stand-in ends itself well after the play.
+start_standin --seed 3 --at 40,30 --seconds $((seconds + 60))
 
 status=0
 "$run" "$liveplay" --seconds "$seconds" --play-speed 1 | tee "$work/play.txt" | tr -d '\r' || status=$?
-kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
-pid=
+stop_standin
 echo "the stand-in browser received:"
 sed 's/^/  /' "$work/report.txt"
 
