@@ -16,13 +16,16 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace spw {
@@ -146,6 +149,9 @@ void CBaseTemplateDlg::OnInitDialog() {
     if (m_options.useTray) {
         m_tray = new QSystemTrayIcon(m_icon, this);
         m_tray->setToolTip(QStringLiteral("Spinwright"));
+        // A StatusNotifierItem host asks for the menu over D-Bus and shows it itself; an XEmbed
+        // icon pops it up on the right click (onTrayMessage places it).
+        m_tray->setContextMenu(m_trayMenu);
         connect(m_tray, &QSystemTrayIcon::activated, this,
                 [this](QSystemTrayIcon::ActivationReason reason) {
                     onTrayMessage(TrayIconId, reason);
@@ -326,16 +332,45 @@ void CBaseTemplateDlg::onCollapseExpand() {
 // --- the tray
 // -------------------------------------------------------------------------------------
 
+QPoint trayMenuPlace(QPoint cursor, QSize menu, QRect screen) {
+    const auto within = [](int wanted, int low, int high) {
+        return std::max(low, std::min(wanted, high));
+    };
+    return {
+        within(cursor.x() - menu.width() + 1, screen.left(), screen.right() - menu.width() + 1),
+        within(cursor.y() - menu.height() + 1, screen.top(), screen.bottom() - menu.height() + 1)};
+}
+
+bool TrayActivations::isDoubleClick(std::uint32_t now, std::uint32_t interval) {
+    const bool paired = m_last && now - *m_last <= interval;
+    m_last = paired ? std::nullopt : std::optional<std::uint32_t>(now);
+    return paired;
+}
+
 int CBaseTemplateDlg::onTrayMessage(int iconId, QSystemTrayIcon::ActivationReason reason) {
     if (iconId != TrayIconId)
         return 0;
     if (reason == QSystemTrayIcon::Context) {
         const QPoint cursor = QCursor::pos();
         activateWindow();
-        // The menu's bottom-right corner sits at the pointer.
         m_trayMenu->adjustSize();
-        m_trayMenu->popup(cursor - QPoint(m_trayMenu->width(), m_trayMenu->height()));
-    } else if (reason == QSystemTrayIcon::DoubleClick) {
+        const QScreen* screen = QGuiApplication::screenAt(cursor);
+        const QPoint place =
+            trayMenuPlace(cursor, m_trayMenu->size(),
+                          screen ? screen->availableGeometry() : QRect(cursor, m_trayMenu->size()));
+        // An XEmbed tray icon pops its menu up itself, with its top-left corner at the pointer,
+        // before it reports the click: the menu only moves then.
+        if (m_trayMenu->isVisible())
+            m_trayMenu->move(place);
+        else
+            m_trayMenu->popup(place);
+    } else if (reason == QSystemTrayIcon::DoubleClick ||
+               (reason == QSystemTrayIcon::Trigger &&
+                m_trayActivations.isDoubleClick(
+                    desktop().tickCount(),
+                    static_cast<std::uint32_t>(
+                        QGuiApplication::styleHints()->mouseDoubleClickInterval())))) {
+        // A StatusNotifierItem host reports a double click as two plain activations.
         restoreFromTray();
         raise();
         activateWindow();
@@ -352,6 +387,7 @@ void CBaseTemplateDlg::hideToTray() {
 }
 
 void CBaseTemplateDlg::restoreFromTray() {
+    m_trayActivations = {};
     showNormal();
     if (m_tray)
         m_tray->hide();

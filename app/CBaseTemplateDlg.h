@@ -9,6 +9,7 @@
 #include "skin/TandemDisplay.h"
 
 #include <QIcon>
+#include <QRect>
 #include <QSystemTrayIcon>
 
 #include <cstdint>
@@ -54,6 +55,21 @@ struct MainWindowOptions {
 // The outer size of the window on a screen of more than 96 dots per inch, from the skin's size;
 // none at 96 or less, where the window keeps its natural size.
 std::optional<QSize> highResolutionWindowSize(int dpi, QSize skin);
+
+// Where the tray menu goes: its bottom-right corner at the pointer, moved as little as it takes to
+// lie wholly on the screen (`screen`, the usable part of the pointer's screen).
+QPoint trayMenuPlace(QPoint cursor, QSize menu, QRect screen);
+
+// The tray icon's plain activations (left clicks) seen as double clicks: the second of two that
+// come within the double-click interval of each other is one.
+class TrayActivations {
+public:
+    // Whether the activation at tick `now` ends a double click; it then starts no new pair.
+    bool isDoubleClick(std::uint32_t now, std::uint32_t interval);
+
+private:
+    std::optional<std::uint32_t> m_last;
+};
 
 // The program's one window: the skinned dialog with the display panel, the four command buttons,
 // the status line and the statistics, the menu bar and the tray icon. Its timers drive everything
@@ -196,6 +212,7 @@ private:
     QMenuBar* m_menuBar = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;
+    TrayActivations m_trayActivations;
     bool m_initialised = false;
     bool m_ended = false;
     QEventLoop* m_runLoop = nullptr;

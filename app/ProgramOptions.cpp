@@ -23,6 +23,13 @@ namespace spw {
 
 namespace {
 
+// A field shows a setting's bytes as text, and bytes that are not UTF-8 (a file name in another
+// encoding) show as U+FFFD. While the text is what the setting's bytes showed, the bytes are
+// kept as they were, so that saving other options never rewrites a path.
+std::string keptBytes(const QString& text, const std::string& loaded) {
+    return text == QString::fromStdString(loaded) ? loaded : text.toStdString();
+}
+
 constexpr int PlayIcon = 133;
 constexpr int BrowseIcon = 134;
 constexpr int NeverStop = 6;
@@ -371,8 +378,8 @@ Settings CProgramOptions::valuesFromControls() const {
     values.alwaysPlayAgain = m_alwaysPlayAgain->isChecked();
     values.playTime = selected(m_playTimeList, values.playTime);
     values.playSoundOnStart = m_playSound->isChecked();
-    values.soundFile = m_soundFile->text().toStdString();
-    values.templatePack = m_packFolder->text().toStdString();
+    values.soundFile = keptBytes(m_soundFile->text(), values.soundFile);
+    values.templatePack = keptBytes(m_packFolder->text(), values.templatePack);
     values.stockpileRank = selected(m_rankList, values.stockpileRank);
     values.stockpileMode = m_stockpile->isChecked();
     values.refillBucket = m_refill->isChecked();

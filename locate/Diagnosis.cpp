@@ -397,9 +397,14 @@ ScaleEstimate EstimatePageScale(const Image& picture) {
 }
 
 std::string AnchorLine(const AnchorCandidate& a) {
-    if (a.box.width() <= 0)
-        return "anchor " + std::to_string(a.bitmapId) +
-               ": no such bitmap, or larger than the picture";
+    if (a.box.width() <= 0) {
+        const Image tmpl = anchorImage(a.bitmapId);
+        if (tmpl.empty())
+            return "anchor " + std::to_string(a.bitmapId) + ": no such bitmap";
+        return "anchor " + std::to_string(a.bitmapId) + " (" + std::to_string(tmpl.width()) +
+               " x " + std::to_string(tmpl.height()) +
+               "): larger than the picture, so it cannot be in it";
+    }
     char line[200];
     std::snprintf(
         line, sizeof line,
@@ -421,8 +426,12 @@ std::string ScreenVerdict(const Diagnosis& d, int screen) {
             return name + "anchor " + std::to_string(a.bitmapId) + " matches at " + at(a.box) +
                    " but the dark label and orange mark are not beside it";
     const AnchorCandidate* near = nearest(d.anchors, screen);
-    if (near == nullptr)
+    if (near == nullptr) {
+        for (const AnchorCandidate& a : d.anchors)
+            if (a.screen == screen && !anchorImage(a.bitmapId).empty())
+                return name + "the picture is smaller than its anchor";
         return name + "no anchor to look for";
+    }
     return name + "not here (closest: anchor " + std::to_string(near->bitmapId) + ", " +
            std::to_string(near->pixelsOver) + " of " + std::to_string(near->pixels) +
            " pixels over)";

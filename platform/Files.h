@@ -83,21 +83,37 @@ bool checkReadableFile(const std::string& path, std::uint64_t maxBytes, std::str
 // temporary file with an unpredictable name made exclusively in the same folder, written, flushed
 // to disk, given the old file's permission bits (on Windows its attributes), then renamed over the
 // target. A target that is a symbolic link is replaced where the link points; a link that points
-// nowhere is left alone and refused. A write past the file-size limit (`ulimit -f`) is reported,
-// not fatal. On Windows a read-only file is refused, as Windows refuses to replace it. The
-// temporary file is removed on every failure. False and a one-line reason naming the file when it
-// could not be written.
+// nowhere is left alone and refused, and so is a target that is a folder, a device, a FIFO or a
+// socket (nothing is opened there). On Windows a read-only file is refused too, as Windows refuses
+// to replace it. A write past the file-size limit (`ulimit -f`) is reported, not fatal. The
+// temporary file is removed on every failure, and temporary files of the same target that an
+// earlier save left when it was killed are removed before the write. False and a one-line reason
+// naming the file when it could not be written.
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          std::string& error);
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Before a long job whose result is written at the end: true when writeFileAtomically would, as
+// far as can be told now, be able to write `path` (it is absent or a regular file, or a link to
+// one; its folder exists and may be written). False and the reason writeFileAtomically would give
+// otherwise. Nothing is created.
+bool checkFileCanBeWritten(const std::string& path, std::string& error);
+
+// The same for a folder that files will be written into: it exists, is a folder, and a file can
+// be made in it (tried with a file removed at once). False and a one-line reason naming it
+// otherwise.
+bool checkFolderCanBeWritten(const std::string& folder, std::string& error);
+
+// Appends `bytes` to the file at `path`, creating it when it is missing: for a log, which grows a
+// line at a time, byte for byte (no line-end translation on any platform). The open never waits,
+// and a FIFO, a device, a socket or a folder is refused. False and a one-line reason naming the
+// file otherwise.
+bool appendToFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
 
 // Whether nothing at all is at `path`: no file, folder, link (not even a dangling one) and, on
 // Windows, no device name such as NUL. A path that cannot be looked at counts as something there.
 bool isMissing(const std::string& path);
 
-// Appends `text` to the file at `path`, made when missing, byte for byte (no line-end translation
-// on any platform). False when the file cannot be opened or written.
-bool appendToFile(const std::string& path, std::string_view text);
 // Removes the file at `path`; true when it is gone (also when it was never there).
 bool removeFile(const std::string& path);
 

@@ -2,16 +2,19 @@
 
 #include "platform/FileHandles.h"
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <limits.h>
 #include <mutex>
 #include <random>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,6 +103,10 @@ struct ReplacedFile {
 };
 
 bool findReplacedFile(const std::string& path, ReplacedFile& target, std::string& error) {
+    if (path.empty()) {
+        error = "no file name to write to";
+        return false;
+    }
     target.path = path;
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0) {
@@ -130,27 +137,88 @@ bool findReplacedFile(const std::string& path, ReplacedFile& target, std::string
     return true;
 }
 
-// Opens a new temporary file in the target's folder; -1 when none could be made.
+constexpr std::size_t SuffixLength = 12;
+constexpr char TemporaryEnding[] = ".tmp";
+
+// The temporary names of a target: "." + its name + "." + twelve letters or digits + ".tmp".
+std::string temporaryPrefix(const ReplacedFile& target) {
+    return "." + target.name + ".";
+}
+
+bool isTemporaryName(const std::string& entry, const std::string& prefix) {
+    const std::size_t ending = sizeof TemporaryEnding - 1;
+    if (entry.size() != prefix.size() + SuffixLength + ending || entry.rfind(prefix, 0) != 0 ||
+        entry.compare(prefix.size() + SuffixLength, ending, TemporaryEnding) != 0)
+        return false;
+    for (std::size_t i = prefix.size(); i < prefix.size() + SuffixLength; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(entry[i])))
+            return false;
+    return true;
+}
+
+// Whether the open file `fd` is still the one at `path` (nobody removed or replaced the name).
+bool stillNamed(int fd, const std::string& path) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// A save holds a lock on its temporary file from its creation until it is renamed, so a temporary
+// file of this target that nobody holds was left by a save that was killed (SIGKILL, a power cut)
+// and is removed. Only the user's own regular files of exactly that name shape are touched.
+void removeAbandonedTemporaries(const ReplacedFile& target) {
+    const std::string folder = target.folder.empty() ? "." : target.folder;
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr)
+        return;
+    const std::string prefix = temporaryPrefix(target);
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!isTemporaryName(entry->d_name, prefix))
+            continue;
+        const std::string path = target.folder + entry->d_name;
+        const int fd =
+            ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path))
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(listing);
+}
+
+// Opens a new temporary file in the target's folder, locked for the length of the save; -1 when
+// none could be made.
 int createTemporaryBeside(const std::string& path, const ReplacedFile& target,
                           std::string& temporary, std::string& error) {
     // O_EXCL with O_CREAT never follows a symbolic link someone planted at the name, and the
     // random name cannot be planted in advance anyway.
-    const std::string prefix = target.folder + "." + target.name + ".";
+    const std::string prefix = target.folder + temporaryPrefix(target);
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         temporary = prefix;
         temporary += randomSuffix();
-        temporary += ".tmp";
+        temporary += TemporaryEnding;
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
+        // Another save's clean-up may have taken the new file for an abandoned one in the moment
+        // before the lock: then it is gone, and another name is tried.
+        if (fd >= 0 && (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !stillNamed(fd, temporary))) {
+            ::close(fd);
+            fd = -1;
+            errno = EEXIST;
+        }
     }
     if (fd < 0)
         error = path + ": cannot make a temporary file beside it (" + systemReason(errno) + ")";
     return fd;
 }
 
-// Writes the bytes into the temporary file, closes it and renames it over the target. On failure
+// Writes the bytes into the temporary file, renames it over the target and closes it. On failure
 // `failure` holds the reason's errno and the temporary file is still there.
 bool fillAndRename(int fd, std::span<const std::uint8_t> bytes, const std::string& temporary,
                    const ReplacedFile& target, int& failure) {
@@ -166,14 +234,13 @@ bool fillAndRename(int fd, std::span<const std::uint8_t> bytes, const std::strin
         failure = errno;
         ok = false;
     }
-    if (::close(fd) != 0 && ok) {
-        failure = errno;
-        ok = false;
-    }
+    // Renamed while still open and locked, so that no other save's clean-up can take it for an
+    // abandoned file. After fsync the close has nothing left to report.
     if (ok && std::rename(temporary.c_str(), target.path.c_str()) != 0) {
         failure = errno;
         ok = false;
     }
+    ::close(fd);
     return ok;
 }
 
@@ -268,13 +335,10 @@ void ignoreFileSizeSignal() {
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          std::string& error) {
     ignoreFileSizeSignal();
-    if (path.empty()) {
-        error = "no file name to write to";
-        return false;
-    }
     ReplacedFile target;
     if (!findReplacedFile(path, target, error))
         return false;
+    removeAbandonedTemporaries(target);
     std::string temporary;
     const int fd = createTemporaryBeside(path, target, temporary, error);
     if (fd < 0)
@@ -290,14 +354,92 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     return true;
 }
 
-bool appendToFile(const std::string& path, std::string_view text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0)
+bool appendToFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                  std::string& error) {
+    ignoreFileSizeSignal();
+    // A device is not even opened: opening one can do things of its own (a terminal, a tape).
+    struct stat before {};
+    if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+        error = path + ": " + notRegularReason(before.st_mode);
         return false;
+    }
+    // O_NONBLOCK: opening a FIFO for writing would otherwise wait for a reader, for ever.
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int failure = errno;
+        struct stat st {};
+        // A FIFO without a reader answers ENXIO; say what it is.
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            error = path + ": " + notRegularReason(st.st_mode);
+        else
+            error = path + ": " + systemReason(failure);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = path + ": " + notRegularReason(st.st_mode);
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     int failure = 0;
-    const bool ok =
-        writeAll(fd, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, failure);
-    return ::close(fd) == 0 && ok;
+    const bool ok = writeAll(fd, bytes, failure);
+    ::close(fd);
+    if (!ok) {
+        error = path + ": could not write the file (" + systemReason(failure) + ")";
+        return false;
+    }
+    error.clear();
+    return true;
+}
+
+bool checkFileCanBeWritten(const std::string& path, std::string& error) {
+    ReplacedFile target;
+    if (!findReplacedFile(path, target, error))
+        return false;
+    std::string reason;
+    if (!checkFolderCanBeWritten(target.folder.empty() ? "." : target.folder, reason)) {
+        error = path + ": cannot make a temporary file beside it (" + reason + ")";
+        return false;
+    }
+    error.clear();
+    return true;
+}
+
+bool checkFolderCanBeWritten(const std::string& folder, std::string& error) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) {
+        error = folder + ": " + systemReason(errno);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        error = folder + ": is not a folder";
+        return false;
+    }
+    // Trying is the one sure test: permission bits say nothing of a read-only mount, of root, or
+    // of a file system that refuses new files (/proc). A file without a name is tried first, so
+    // that nothing is left when the process is killed meanwhile; where that fails (file systems
+    // without such files answer in several ways) a named one is tried and removed at once.
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    int failure = errno;
+    if (fd < 0) {
+        const std::string probe = (folder.back() == '/' ? folder : folder + "/") + ".spinwright-" +
+                                  randomSuffix() + TemporaryEnding;
+        fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::unlink(probe.c_str());
+        // A refusal of the first try says more than the second one's "no such file" (/proc).
+        else if (failure != EACCES && failure != EPERM && failure != EROFS)
+            failure = errno;
+    }
+    if (fd < 0) {
+        error = folder + ": cannot write in the folder (" + systemReason(failure) + ")";
+        return false;
+    }
+    ::close(fd);
+    error.clear();
+    return true;
 }
 
 bool isMissing(const std::string& path) {

@@ -187,19 +187,62 @@ bool findReplacedFile(const std::string& path, ReplacedFile& target, std::string
     return true;
 }
 
+constexpr std::size_t SuffixLength = 12;
+
+// The temporary names of a target: "." + its name + "." + twelve letters or digits + ".tmp".
+std::wstring temporaryPrefix(const ReplacedFile& target) {
+    return L"." + target.path.filename().native() + L".";
+}
+
+bool isTemporaryName(const std::wstring& entry, const std::wstring& prefix) {
+    const std::wstring ending = L".tmp";
+    if (entry.size() != prefix.size() + SuffixLength + ending.size() ||
+        entry.compare(0, prefix.size(), prefix) != 0 ||
+        entry.compare(prefix.size() + SuffixLength, ending.size(), ending) != 0)
+        return false;
+    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+                       entry.begin() + static_cast<std::ptrdiff_t>(prefix.size() + SuffixLength),
+                       [](wchar_t c) { return c < 128 && std::iswalnum(c); });
+}
+
+// A save holds its temporary file open, sharing nothing but its deletion, until it is moved over
+// the target. A temporary file of this target that can be opened sharing nothing was therefore
+// left by a save that was killed, and is removed: it is opened to be deleted when closed.
+void removeAbandonedTemporaries(const ReplacedFile& target) {
+    const fs::path folder = target.path.has_parent_path() ? target.path.parent_path() : L".";
+    const std::wstring prefix = temporaryPrefix(target);
+    WIN32_FIND_DATAW found{};
+    HANDLE search = ::FindFirstFileW((folder / (prefix + L"*.tmp")).native().c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+            !isTemporaryName(found.cFileName, prefix))
+            continue;
+        HANDLE file = ::CreateFileW(
+            (folder / found.cFileName).native().c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+            FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            ::CloseHandle(file);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
+
 // Makes a new temporary file beside the target; INVALID_HANDLE_VALUE when none could be made.
 HANDLE createTemporaryBeside(const std::string& path, const ReplacedFile& target,
                              std::wstring& temporary, std::string& error) {
     // CREATE_NEW fails on any name that exists, a planted link included, and the random name
     // cannot be planted in advance anyway.
     const fs::path folder = target.path.parent_path();
-    const std::wstring prefix = L"." + target.path.filename().native() + L".";
+    const std::wstring prefix = temporaryPrefix(target);
     HANDLE file = INVALID_HANDLE_VALUE;
     DWORD failure = ERROR_FILE_EXISTS;
     for (int attempt = 0; attempt < 16 && file == INVALID_HANDLE_VALUE; ++attempt) {
         temporary = (folder / (prefix + randomSuffix() + L".tmp")).native();
-        file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Shared for its deletion only: the move over the target needs that, and no other save
+        // can take it for an abandoned one while it is open.
+        file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
+                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         failure = ::GetLastError();
         if (file == INVALID_HANDLE_VALUE && failure != ERROR_FILE_EXISTS &&
             failure != ERROR_ALREADY_EXISTS)
@@ -221,8 +264,8 @@ bool isHeldOpen(const fs::path& path) {
     return false;
 }
 
-// Writes, flushes and closes the temporary file, then moves it over the target. On failure
-// `failure` holds the reason and the temporary file is still there.
+// Writes and flushes the temporary file, moves it over the target while it is still open, and
+// closes it. On failure `failure` holds the reason and the temporary file is still there.
 bool fillAndReplace(HANDLE file, std::span<const std::uint8_t> bytes, const std::wstring& temporary,
                     const ReplacedFile& target, DWORD& failure) {
     bool ok = writeAll(file, bytes.data(), bytes.size(), failure);
@@ -232,17 +275,16 @@ bool fillAndReplace(HANDLE file, std::span<const std::uint8_t> bytes, const std:
         failure = ::GetLastError();
         ok = false;
     }
-    if (!::CloseHandle(file) && ok) {
-        failure = ::GetLastError();
-        ok = false;
-    }
     // The new file keeps the old one's attributes (hidden, not indexed, ...).
     constexpr DWORD Kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    if (ok && target.exists && (target.attributes & Kept) &&
-        !::SetFileAttributesW(temporary.c_str(), target.attributes & Kept)) {
-        failure = ::GetLastError();
-        ok = false;
+    if (ok && target.exists && (target.attributes & Kept)) {
+        FILE_BASIC_INFO basic{};
+        basic.FileAttributes = target.attributes & Kept;
+        if (!::SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic)) {
+            failure = ::GetLastError();
+            ok = false;
+        }
     }
     if (ok && !::MoveFileExW(temporary.c_str(), target.path.native().c_str(),
                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -252,6 +294,7 @@ bool fillAndReplace(HANDLE file, std::span<const std::uint8_t> bytes, const std:
             failure = ERROR_SHARING_VIOLATION;
         ok = false;
     }
+    ::CloseHandle(file);
     return ok;
 }
 
@@ -336,6 +379,7 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     ReplacedFile target;
     if (!findReplacedFile(path, target, error))
         return false;
+    removeAbandonedTemporaries(target);
     std::wstring temporary;
     HANDLE file = createTemporaryBeside(path, target, temporary, error);
     if (file == INVALID_HANDLE_VALUE)
@@ -350,18 +394,82 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     return true;
 }
 
-bool appendToFile(const std::string& path, std::string_view text) {
+bool appendToFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                  std::string& error) {
     const std::wstring wide = toUtf16(path);
-    if (isDevicePath(wide) || isReservedDeviceName(fs::path(wide)))
+    if (path.empty()) {
+        error = "no file name to write to";
         return false;
-    HANDLE file = ::CreateFileW(wide.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    }
+    if (const std::string reason = notRegularReason(wide); !reason.empty()) {
+        error = path + ": " + reason;
         return false;
+    }
+    HANDLE file = ::CreateFileW(wide.c_str(), FILE_APPEND_DATA,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = path + ": " + systemReason(::GetLastError());
+        return false;
+    }
+    if (const DWORD type = ::GetFileType(file); type != FILE_TYPE_DISK) {
+        error = path + ": " + handleTypeReason(type);
+        ::CloseHandle(file);
+        return false;
+    }
     DWORD failure = 0;
-    const bool ok =
-        writeAll(file, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), failure);
-    return ::CloseHandle(file) && ok;
+    const bool ok = writeAll(file, bytes.data(), bytes.size(), failure);
+    ::CloseHandle(file);
+    if (!ok) {
+        error = path + ": could not write the file (" + systemReason(failure) + ")";
+        return false;
+    }
+    error.clear();
+    return true;
+}
+
+bool checkFileCanBeWritten(const std::string& path, std::string& error) {
+    if (path.empty()) {
+        error = "no file name to write to";
+        return false;
+    }
+    ReplacedFile target;
+    if (!findReplacedFile(path, target, error))
+        return false;
+    const fs::path folder = target.path.has_parent_path() ? target.path.parent_path() : L".";
+    std::string reason;
+    if (!checkFolderCanBeWritten(toUtf8(folder.native()), reason)) {
+        error = path + ": cannot make a temporary file beside it (" + reason + ")";
+        return false;
+    }
+    error.clear();
+    return true;
+}
+
+bool checkFolderCanBeWritten(const std::string& folder, std::string& error) {
+    const std::wstring wide = toUtf16(folder);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        error = folder + ": " + systemReason(::GetLastError());
+        return false;
+    }
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        error = folder + ": is not a folder";
+        return false;
+    }
+    // Trying is the one sure test: a folder's read-only attribute means nothing, its access list
+    // does. The probe deletes itself when it is closed.
+    const std::wstring probe =
+        (fs::path(wide) / (L".spinwright-" + randomSuffix() + L".tmp")).native();
+    HANDLE file = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = folder + ": cannot write in the folder (" + systemReason(::GetLastError()) + ")";
+        return false;
+    }
+    ::CloseHandle(file);
+    error.clear();
+    return true;
 }
 
 bool isMissing(const std::string& path) {

@@ -48,7 +48,8 @@ std::string userDesktopFolder();
 bool isFolderWritable(const std::string& folder);
 
 // Makes one folder whose parent exists, private to the user where the platform has such a thing
-// (0700). True when it exists afterwards as a folder, also when it was there already.
-bool makePrivateFolder(const std::string& folder);
+// (0700). True when it exists afterwards as a folder, also when it was there already; false and the
+// system's short reason ("permission denied") otherwise.
+bool makePrivateFolder(const std::string& folder, std::string& reason);
 
 } // namespace spw

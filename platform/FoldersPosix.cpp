@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -132,11 +133,17 @@ bool isFolderWritable(const std::string& folder) {
     return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-bool makePrivateFolder(const std::string& folder) {
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+bool makePrivateFolder(const std::string& folder, std::string& reason) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        reason = std::strerror(errno);
         return false;
+    }
     std::error_code error;
-    return fs::is_directory(folder, error);
+    if (!fs::is_directory(folder, error)) {
+        reason = "it is not a folder";
+        return false;
+    }
+    return true;
 }
 
 } // namespace spw

@@ -102,14 +102,24 @@ bool isFolderWritable(const std::string& folder) {
     return true;
 }
 
-bool makePrivateFolder(const std::string& folder) {
+bool makePrivateFolder(const std::string& folder, std::string& reason) {
     const std::wstring wide = toUtf16(folder);
     // The folder inherits the access list of its parent, which under the user's application data
     // is the user's alone.
-    if (!::CreateDirectoryW(wide.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
-        return false;
+    if (!::CreateDirectoryW(wide.c_str(), nullptr)) {
+        const DWORD failure = ::GetLastError();
+        if (failure != ERROR_ALREADY_EXISTS) {
+            reason =
+                failure == ERROR_ACCESS_DENIED ? "permission denied" : windowsErrorText(failure);
+            return false;
+        }
+    }
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        reason = "it is not a folder";
+        return false;
+    }
+    return true;
 }
 
 } // namespace spw

@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "settings/Settings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -20,6 +21,23 @@ std::string_view trim(std::string_view s) {
     if (first == std::string_view::npos)
         return {};
     return s.substr(first, s.find_last_not_of(Blanks) - first + 1);
+}
+
+// Whether a file's text can be taken for a settings file: nothing but blanks, or a "[SECTION]"
+// header line somewhere in it, and no NUL byte.
+bool looksLikeProfile(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos)
+        return false;
+    bool blank = true;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = trim(text.substr(start, end - start));
+        if (!line.empty() && line.front() == '[' && line.find(']') != std::string_view::npos)
+            return true;
+        blank = blank && line.empty();
+        start = end + 1;
+    }
+    return blank;
 }
 
 char lower(char c) {
@@ -292,11 +310,19 @@ bool CConfig::writeEntries(std::span<const ProfileEntry> entries) {
     // refuses a link that points nowhere).
     const fs::path target = pathFromUtf8(m_path);
     std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(target, error)) && target.has_parent_path() &&
-        !makeSettingsFolder(pathToUtf8(target.parent_path()))) {
-        m_lastError = pathToUtf8(target.parent_path()) + ": cannot make the folder";
+    const bool link = fs::is_symlink(fs::symlink_status(target, error));
+    // A link can point anywhere: at a file that is no settings file (a copy of a system file, a
+    // document) the settings' lines are not added, and the user is told why.
+    if (link && reading.state == ProfileReading::State::Read &&
+        !looksLikeProfile(reading.original)) {
+        m_lastError = m_path + ": is a link to " + pathToUtf8(fs::weakly_canonical(target, error)) +
+                      ", which does not look like a settings file (it has no [SECTION] line); it "
+                      "was left alone";
         return false;
     }
+    if (!link && target.has_parent_path() &&
+        !makeSettingsFolder(pathToUtf8(target.parent_path()), &m_lastError))
+        return false;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(after.data());
     if (!writeFileAtomically(m_path, {bytes, after.size()}, m_lastError))
         return false;

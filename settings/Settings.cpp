@@ -247,16 +247,42 @@ std::string rankFilePath() {
     return joinPath(settingsFolder(), RankFileName);
 }
 
-bool makeSettingsFolder(const std::string& folder) {
+bool makeSettingsFolder(const std::string& folder, std::string* reason) {
     std::error_code error;
     if (fs::is_directory(pathFromUtf8(folder), error))
         return true;
     const fs::path path = pathFromUtf8(folder).lexically_normal();
     const fs::path parent =
         path.has_filename() ? path.parent_path() : path.parent_path().parent_path();
-    if (!parent.empty())
-        fs::create_directories(parent, error);
-    return makePrivateFolder(pathToUtf8(path)) && fs::is_directory(path, error);
+    // The folder and the configuration folder it lies in (~/.config, $XDG_CONFIG_HOME) are made;
+    // nothing above them is. A home folder that is not there stays not there: making one would
+    // hide the real fault (a wrong HOME) behind files in a place nobody looks.
+    std::string failure;
+    if (!parent.empty() && !fs::is_directory(parent, error)) {
+        const fs::path above = parent.parent_path();
+        if (!above.empty() && !fs::is_directory(above, error)) {
+            if (reason)
+                *reason = folder + ": cannot make the folder, since " + pathToUtf8(above) +
+                          " does not exist (it is not made)";
+            return false;
+        }
+        if (!makePrivateFolder(pathToUtf8(parent), failure)) {
+            if (reason)
+                *reason = pathToUtf8(parent) + ": cannot make the folder (" + failure + ")";
+            return false;
+        }
+    }
+    if (!makePrivateFolder(pathToUtf8(path), failure)) {
+        if (reason)
+            *reason = pathToUtf8(path) + ": cannot make the folder (" + failure + ")";
+        return false;
+    }
+    if (!fs::is_directory(path, error)) {
+        if (reason)
+            *reason = folder + ": is not a folder";
+        return false;
+    }
+    return true;
 }
 
 std::string resolveAgainstFolder(std::string_view folder, std::string_view path) {

@@ -106,10 +106,11 @@ std::string settingsFolder(const std::function<bool(const std::string&)>& canWri
 std::string settingsFilePath();
 std::string rankFilePath();
 
-// Makes the folder, and any missing folder above it, for writing a file into. A folder made last
-// is private to the user (0700), as per-user configuration folders are. False when it does not
-// exist afterwards.
-bool makeSettingsFolder(const std::string& folder);
+// Makes the folder for writing a file into, and the folder it lies in when that is missing (the
+// configuration folder, ~/.config), private to the user (0700) as per-user configuration folders
+// are. Nothing further up is made: a missing home folder stays missing. False, with a one-line
+// reason when asked, when the folder does not exist afterwards.
+bool makeSettingsFolder(const std::string& folder, std::string* reason = nullptr);
 
 // The path of a file named in the settings (the start-up sound): an absolute path as it is, any
 // other path taken relative to `folder`. Repeated '/' in the folder collapse to one; the path

@@ -40,20 +40,24 @@ std::string debugLogPath() {
 
 void WriteDebugLog(const char* format, ...) {
     const std::string path = debugLogPath();
-    if (!g_debugLog.started) {
-        g_debugLog.started = true;
-        removeFile(path);
-    }
     std::vector<char> line(MaxLineLength + 1);
     va_list args;
     va_start(args, format);
     std::vsnprintf(line.data(), line.size(), format, args);
     va_end(args);
-
-    // Binary: the log's lines end in a plain newline on every platform.
     std::string text = line.data();
     text += '\n';
-    appendToFile(path, text);
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+
+    // The first line of a run replaces the log of the one before; later lines are appended. Both
+    // go through the file layer, so a FIFO or a device of that name is refused, never waited on.
+    // A line that cannot be written is lost, as the program's log has always lost it.
+    std::string error;
+    if (!g_debugLog.started) {
+        g_debugLog.started = writeFileAtomically(path, bytes, error);
+        return;
+    }
+    appendToFile(path, bytes, error);
 }
 
 } // namespace spw

@@ -23,6 +23,10 @@
 # The scratch folder given to the starts gets the logs (xvfb.log, wm.log) and the window manager's
 # private HOME, XDG_CONFIG_HOME (config/) and ICEWM_PRIVCFG (icewm/), so that a user's own settings
 # stay out of the desktop.
+#
+# The desktop "xfce" is xfwm4 with xfce4-panel, whose notification area is both an XEmbed tray and
+# a StatusNotifierItem host, on a session bus of their own: its address is exported as
+# DBUS_SESSION_BUS_ADDRESS, so that the programs started on the desktop reach the panel.
 
 desktop_display=""
 desktop_xvfb_pid=""
@@ -30,13 +34,27 @@ desktop_wm_pid=""
 desktop_error=""
 desktop_detach=${desktop_detach:-0}
 
-# The programs a desktop with the window manager NAME (openbox, fluxbox, icewm, xfwm4, mutter, kwin
-# or none) needs, one a word.
+# Makes the demo run's report folder and tries a file in it, before any desktop starts: a place
+# that cannot be written costs no wait. A file is made and removed, since permission bits say
+# nothing of a read-only mount, or of root.
+desktop_report_folder_ok() { # folder
+  local probe
+  if mkdir -p -- "$1" 2>/dev/null && probe=$(mktemp "$1/.spinwright-report.XXXXXX" 2>/dev/null); then
+    rm -f -- "$probe"
+    return 0
+  fi
+  desktop_error="--out $1: cannot write the report there"
+  return 1
+}
+
+# The programs a desktop with the window manager NAME (openbox, fluxbox, icewm, xfwm4, xfce,
+# mutter, kwin or none) needs, one a word.
 desktop_tools() {
   echo Xvfb xprop
   case $1 in
     none) ;;
     xfwm4) echo xfwm4 dbus-run-session ;;
+    xfce) echo xfwm4 xfce4-panel dbus-run-session dbus-send ;;
     mutter) echo mutter dbus-run-session ;;
     kwin) echo kwin_x11 dbus-run-session ;;
     *) echo "$1" ;;
@@ -81,8 +99,8 @@ desktop_wm_ready() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
-# Starts the window manager NAME (openbox, fluxbox, icewm, xfwm4, mutter or kwin) on $DISPLAY and
-# waits up to ten seconds until it manages the screen.
+# Starts the window manager NAME (openbox, fluxbox, icewm, xfwm4, xfce, mutter or kwin) on $DISPLAY
+# and waits up to ten seconds until it manages the screen.
 desktop_start_wm() { # name, scratch folder
   local name=$1 dir=$2 _
   local command=()
@@ -92,6 +110,14 @@ desktop_start_wm() { # name, scratch folder
     icewm) command=(icewm) ;;
     # xfwm4 takes its settings from xfconfd, which a session bus of its own starts.
     xfwm4) command=(dbus-run-session -- xfwm4 --sm-client-disable) ;;
+    xfce)
+      desktop_xfce_panel_settings "$dir/config"
+      rm -f "$dir/bus"
+      # The session's script tells the bus's address, then runs the window manager and the panel.
+      # shellcheck disable=SC2016 # expanded by that script
+      command=(dbus-run-session -- sh -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$1/bus"
+        xfwm4 --sm-client-disable &
+        exec xfce4-panel --disable-wm-check' sh "$dir") ;;
     # GNOME's and KDE's window managers on X11, each on a private session bus: without a
     # compositor they still have Chromium draw its own frame and the shadow band around it.
     mutter) command=(dbus-run-session -- mutter --x11 --replace) ;;
@@ -109,9 +135,68 @@ desktop_start_wm() { # name, scratch folder
     sleep 0.1
   done
   desktop_wm_ready || { desktop_error="$name did not come up within 10 seconds"; return 1; }
+  if [[ $name == xfce ]]; then
+    desktop_xfce_wait_for_panel "$dir" || return 1
+  fi
   # A window manager announces itself before it has finished starting, and a window mapped in
   # that moment can stay unmapped for good (openbox); give it a second.
   sleep 1
+}
+
+# The xfce desktop's panel: one small panel at the bottom of the screen, in the middle, with the
+# notification area alone (the browser and the program stay clear of it), written where xfconfd
+# reads it in the private XDG_CONFIG_HOME.
+desktop_xfce_panel_settings() { # config folder
+  local folder=$1/xfce4/xfconf/xfce-perchannel-xml
+  mkdir -p "$folder"
+  cat >"$folder/xfce4-panel.xml" <<'PANEL'
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=10;x=0;y=0"/>
+      <property name="length" type="uint" value="1"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="32"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray">
+      <property name="square-icons" type="bool" value="true"/>
+    </property>
+  </property>
+</channel>
+PANEL
+}
+
+# Whether the xfce panel's notification area is the StatusNotifierItem host on the bus BUS.
+desktop_xfce_host_ready() { # bus address
+  DBUS_SESSION_BUS_ADDRESS=$1 dbus-send --session --print-reply \
+    --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+    org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+    string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q 'boolean true'
+}
+
+# Waits up to ten seconds until the xfce panel's notification area has come up (its XEmbed tray
+# comes up with the StatusNotifierItem host), and exports the session bus's address.
+desktop_xfce_wait_for_panel() { # scratch folder
+  local dir=$1 bus="" _
+  for _ in $(seq 100); do
+    [[ -s $dir/bus ]] && bus=$(<"$dir/bus")
+    [[ -n $bus ]] && desktop_xfce_host_ready "$bus" && break
+    kill -0 "$desktop_wm_pid" 2>/dev/null || { desktop_error="xfce ended at start"; return 1; }
+    sleep 0.1
+  done
+  if [[ -z $bus ]] || ! desktop_xfce_host_ready "$bus"; then
+    desktop_error="the xfce panel's notification area did not come up within 10 seconds"
+    return 1
+  fi
+  export DBUS_SESSION_BUS_ADDRESS=$bus
 }
 
 # Stops a process this script started, by its id: TERM, up to five seconds to end, then KILL.

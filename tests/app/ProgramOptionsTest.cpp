@@ -144,6 +144,32 @@ TEST_F(ProgramOptionsTest, TheTemplatePackIsAFolderChoiceSavedWithTheSettings) {
     EXPECT_EQ(again->valuesFromControls().templatePack, "");
 }
 
+// Paths in another encoding than UTF-8 show with U+FFFD in their fields; saving other options
+// keeps their bytes as the user wrote them. A path typed anew is saved as typed.
+TEST_F(ProgramOptionsTest, APathThatIsNotUtf8IsSavedAsItsOwnBytes) {
+    const std::string sound = "/home/u/Kl\xe4nge/b\xe9ll.wav"; // Latin-1
+    const std::string pack = "/home/u/packs/\xff\xfe";
+    ScratchFolder::write(path(), "[SOUND]\nSoundFile:=" + sound +
+                                     "\n[GENERAL]\nTemplatePack:=" + pack + "\nAlwaysHint:=1\n");
+    auto dialog = openDialog();
+    auto* soundField = dialog->findChild<QLineEdit*>("soundFileField");
+    EXPECT_TRUE(soundField->text().contains(QChar(0xFFFD))) << soundField->text().toStdString();
+    dialog->findChild<QCheckBox*>("alwaysHint")->setChecked(false);
+    dialog->onOK();
+    const std::string written = ScratchFolder::read(path());
+    EXPECT_NE(written.find("SoundFile:=" + sound + "\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("TemplatePack:=" + pack + "\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find("\xef\xbf\xbd"), std::string::npos) << written;
+    EXPECT_EQ(CConfig(path()).getInt("GENERAL", "AlwaysHint:", -1), 0);
+
+    dialog = openDialog();
+    dialog->findChild<QLineEdit*>("soundFileField")
+        ->setText(QString::fromUtf8("/home/u/Kl\u00e4nge.wav"));
+    dialog->onOK();
+    EXPECT_EQ(CConfig(path()).getString("SOUND", "SoundFile:", ""), "/home/u/Kl\xc3\xa4nge.wav");
+    EXPECT_EQ(CConfig(path()).getString("GENERAL", "TemplatePack:", ""), pack);
+}
+
 TEST_F(ProgramOptionsTest, DefaultThenCancelChangesNothing) {
     const std::string file = "[SPEED]\nPlaySpeed:=3\n[GENERAL]\nAlwaysHint:=0\n[GAME]\nbetper=5\n";
     ScratchFolder::write(path(), file);

@@ -18,7 +18,7 @@ LiveDesktop::LiveDesktop(Options options) : m_options(std::move(options)) {
     } else {
         m_server = std::make_unique<TestDesktop>(m_options.screen,
                                                  std::vector<std::string>{"+extension", "MIT-SHM"},
-                                                 TestDesktop::WindowManager::Openbox);
+                                                 m_options.windowManager);
         if (!m_server->running()) {
             m_error = "the desktop did not start: " + m_server->error();
             return;
@@ -33,6 +33,8 @@ LiveDesktop::LiveDesktop(Options options) : m_options(std::move(options)) {
         return;
     }
     ::setenv("DISPLAY", display().c_str(), 1);
+    if (m_server && !m_server->sessionBus().empty())
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", m_server->sessionBus().c_str(), 1);
     m_browser = std::make_unique<Chromium>(
         m_folder, Chromium::Placement{m_options.browserPosition.x, m_options.browserPosition.y,
                                       m_options.browserSize.width, m_options.browserSize.height});

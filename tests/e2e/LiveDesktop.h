@@ -35,6 +35,9 @@ public:
         // looks for it.
         Point browserPosition{0, 0};
         Size browserSize{856, 691};
+        // The window manager of the test's own desktop: openbox, or the xfce desktop with its
+        // panel's notification area on a session bus of its own.
+        TestDesktop::WindowManager windowManager = TestDesktop::WindowManager::Openbox;
         // The desktop DISPLAY names instead of one of the test's own: the Wayland desktop that
         // scripts/with-wayland starts and runs the test in, as that desktop's user.
         bool givenDisplay = false;
@@ -50,7 +53,8 @@ public:
     // Xvfb and openbox run and the X11 layer is the program's desktop; error() says why not.
     bool ready() const { return m_desktop != nullptr; }
     const std::string& error() const { return m_error; }
-    // ":N", also in this process's DISPLAY (so that what it starts comes here).
+    // ":N", also in this process's DISPLAY (so that what it starts comes here); the xfce desktop's
+    // session bus is in its DBUS_SESSION_BUS_ADDRESS likewise.
     const std::string& display() const { return m_display; }
     X11Desktop& desktop() { return *m_desktop; }
 

@@ -3,6 +3,7 @@
 // with the rank picture written and no mouse button left held.
 
 #include "tests/e2e/LiveDesktop.h"
+#include "tests/e2e/ProgramWindow.h"
 
 #include "platform/BmpFile.h"
 #include "tests/platform/x11/TestClient.h"
@@ -58,11 +59,9 @@ TEST(ProgramSignal, SigtermDuringAutomaticPlayEndsItCleanly) {
             return window != 0;
         },
         30s));
-    // Time to locate the game, then a click on AutoPlay (the skin lies below the menu bar).
+    // Time to locate the game, then a click on AutoPlay.
     std::this_thread::sleep_for(6s);
-    const Rect inside = client.insideRect(static_cast<Window>(window));
-    const int menuBar = inside.height() - 328;
-    d.setCursorPos({inside.left + 118 + 49, inside.top + menuBar + 236 + 17});
+    d.setCursorPos(autoPlayButtonCentre(client.insideRect(static_cast<Window>(window))));
     std::this_thread::sleep_for(200ms);
     d.sendMouseButton(MouseButton::Left, true);
     std::this_thread::sleep_for(50ms);

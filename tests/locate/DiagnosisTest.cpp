@@ -220,5 +220,24 @@ TEST(DiagnosisTest, SaysTheGameIsNotThereInAnotherPicture) {
     }
 }
 
+// An anchor that cannot be looked for says why: larger than the picture, or no bitmap at all.
+TEST(DiagnosisTest, AnAnchorThatCannotBeLookedForSaysWhy) {
+    const Diagnosis small = DiagnoseGamePicture(Image::trueColour(10, 10, 0));
+    const auto line = [](const Diagnosis& d, int id) {
+        for (const AnchorCandidate& a : d.anchors)
+            if (a.bitmapId == id)
+                return AnchorLine(a);
+        return std::string("no anchor ") + std::to_string(id);
+    };
+    EXPECT_EQ(line(small, 994),
+              "anchor 994 (23 x 23): larger than the picture, so it cannot be in it");
+    EXPECT_EQ(ScreenVerdict(small, 1), "screen 1: the picture is smaller than its anchor");
+
+    // An id whose bitmap is missing from a pack or unreadable.
+    AnchorCandidate missing;
+    missing.bitmapId = 123456;
+    EXPECT_EQ(AnchorLine(missing), "anchor 123456: no such bitmap");
+}
+
 } // namespace
 } // namespace spw

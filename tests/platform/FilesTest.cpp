@@ -9,16 +9,20 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
 #include <set>
 #include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace spw {
 namespace {
@@ -226,6 +230,121 @@ TEST(WriteFileAtomically, ANewFileAndAMissingFolder) {
     EXPECT_FALSE(writeFileAtomically(folder.file("none/new"), bytesOf("data"), error));
     EXPECT_NE(error.find("none/new: cannot make a temporary file beside it"), std::string::npos)
         << error;
+}
+
+// A save killed with SIGKILL leaves its temporary file; the next save of the same file removes it,
+// but never one that a save still running holds, nor a file that only looks similar.
+TEST(WriteFileAtomically, RemovesTemporaryFilesThatAKilledSaveLeft) {
+    ScratchFolder folder;
+    const std::string target = folder.file("Corvell.ini");
+    ScratchFolder::write(target, "old");
+    ScratchFolder::write(folder.file(".Corvell.ini.AbandonedOne.tmp"), "half");
+    ScratchFolder::write(folder.file(".Corvell.ini.StillWriting.tmp"), "half");
+    ScratchFolder::write(folder.file(".Corvell.ini.short.tmp"), "not ours");
+    ScratchFolder::write(folder.file(".rank.bmp.AbandonedTwo.tmp"), "another file's");
+    const int held = ::open(folder.file(".Corvell.ini.StillWriting.tmp").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    ASSERT_TRUE(writeFileAtomically(target, bytesOf("new")));
+    EXPECT_EQ(ScratchFolder::read(target), "new");
+    EXPECT_EQ(listing(folder.path()), ".Corvell.ini.StillWriting.tmp .Corvell.ini.short.tmp "
+                                      ".rank.bmp.AbandonedTwo.tmp Corvell.ini");
+    ::close(held);
+}
+
+// A real save stopped halfway keeps its temporary file through another save of the file (it is
+// locked), and once the process is killed the next save removes it.
+TEST(WriteFileAtomically, AKilledSavesTemporaryFileGoesWithTheNextSave) {
+    ScratchFolder folder;
+    const std::string target = folder.file("rank.bmp");
+    ScratchFolder::write(target, "old");
+    // A child saves a large file and is stopped as soon as its temporary file shows; on a busy
+    // machine it may finish first, and then it is tried again.
+    pid_t child = -1;
+    std::string temporary;
+    for (int attempt = 0; attempt < 5 && temporary.empty(); ++attempt) {
+        child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::vector<std::uint8_t> big(std::size_t{128} << 20, 'x');
+            writeFileAtomically(target, big);
+            ::_exit(0);
+        }
+        for (int i = 0; i < 200000 && temporary.empty(); ++i)
+            for (const auto& entry : fs::directory_iterator(folder.path()))
+                if (entry.path().filename().string().rfind(".rank.bmp.", 0) == 0)
+                    temporary = entry.path().string();
+        ::kill(child, SIGSTOP);
+        if (!temporary.empty() && !fs::exists(temporary))
+            temporary.clear();
+        if (temporary.empty()) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            ScratchFolder::write(target, "old"); // and whatever it left goes
+            for (const auto& entry : fs::directory_iterator(folder.path()))
+                if (entry.path() != fs::path(target))
+                    fs::remove(entry.path());
+        }
+    }
+    ASSERT_FALSE(temporary.empty()) << "no save was caught halfway";
+
+    ASSERT_TRUE(writeFileAtomically(target, bytesOf("second")));
+    EXPECT_TRUE(fs::exists(temporary)) << "a running save's file was removed";
+    ::kill(child, SIGKILL);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+
+    ASSERT_TRUE(writeFileAtomically(target, bytesOf("third")));
+    EXPECT_EQ(ScratchFolder::read(target), "third");
+    EXPECT_EQ(listing(folder.path()), "rank.bmp");
+}
+
+// What is not a regular file is refused before anything is opened, by the check a long job makes
+// first and by the log's append alike; a FIFO never makes either wait.
+TEST(WriteChecks, RefuseWhatIsNotARegularFileInAWritableFolder) {
+    ScratchFolder folder;
+    ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0600), 0);
+    fs::create_directory(folder.file("folder"));
+    ScratchFolder::write(folder.file("file"), "old\n");
+    fs::create_symlink(folder.file("fifo"), folder.file("link-to-fifo"));
+    struct Case {
+        std::string path;
+        const char* reason; // empty: accepted
+    };
+    const Case cases[] = {
+        {folder.file("file"), ""},
+        {folder.file("new"), ""},
+        {"/dev/null", "is a device"},
+        {folder.file("fifo"), "is a FIFO"},
+        {folder.file("link-to-fifo"), "is a FIFO"},
+        {folder.file("folder"), "is a folder"},
+        {folder.file("none/new"), "there is no such file"},
+        {folder.file("file/new"), "a folder in the path is not a folder"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const bool accepted = *c.reason == 0;
+        EXPECT_EQ(checkFileCanBeWritten(c.path, error), accepted) << c.path << ": " << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.path << ": " << error;
+        EXPECT_EQ(appendToFile(c.path, bytesOf("line\n"), error), accepted) << c.path;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.path << ": " << error;
+    }
+    EXPECT_EQ(ScratchFolder::read(folder.file("file")), "old\nline\n");
+    EXPECT_EQ(ScratchFolder::read(folder.file("new")), "line\n");
+    EXPECT_EQ(listing(folder.path()), "fifo file folder link-to-fifo new");
+
+    std::string error;
+    EXPECT_TRUE(checkFolderCanBeWritten(folder.path(), error)) << error;
+    EXPECT_FALSE(checkFolderCanBeWritten(folder.file("file"), error));
+    EXPECT_NE(error.find("file: is not a folder"), std::string::npos) << error;
+    EXPECT_FALSE(checkFolderCanBeWritten(folder.file("none"), error));
+    EXPECT_NE(error.find("none: there is no such file"), std::string::npos) << error;
+    // A folder nobody may write in, root included.
+    EXPECT_FALSE(checkFolderCanBeWritten("/proc/self", error));
+    EXPECT_NE(error.find("/proc/self: cannot write in the folder"), std::string::npos) << error;
+    EXPECT_FALSE(checkFileCanBeWritten("/proc/self/settings.ini", error));
+    EXPECT_NE(error.find("cannot write in the folder"), std::string::npos) << error;
+    EXPECT_EQ(listing(folder.path()), "fifo file folder link-to-fifo new");
 }
 
 // Only an absolute HOME is taken; otherwise the account's own home folder (when that is absolute),

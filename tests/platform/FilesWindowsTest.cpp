@@ -107,6 +107,60 @@ TEST(WriteFileAtomicallyOnWindows, ReplacesBesideTheTargetAndKeepsItsAttributes)
     EXPECT_EQ(folder.listing(), "Corvell.ini") << "no temporary file is left";
 }
 
+// A temporary file of the target that nobody holds was left by a killed save and goes with the
+// next save; one another save holds open stays, and so do names of another shape.
+TEST(WriteFileAtomicallyOnWindows, TheNextSaveRemovesTemporaryFilesAKilledSaveLeft) {
+    const ScratchFolder folder;
+    const std::string path = folder.file("Corvell.ini");
+    ScratchFolder::write(path, "old");
+    ScratchFolder::write(folder.file(".Corvell.ini.Abandoned001.tmp"), "half");
+    ScratchFolder::write(folder.file(".Corvell.ini.HeldOpen0001.tmp"), "busy");
+    ScratchFolder::write(folder.file(".Corvell.ini.short.tmp"), "not ours");
+    ScratchFolder::write(folder.file(".other.ini.Abandoned001.tmp"), "not ours");
+    HANDLE held = ::CreateFileW(pathFromUtf8(folder.file(".Corvell.ini.HeldOpen0001.tmp")).c_str(),
+                                GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::string error;
+    EXPECT_TRUE(writeFileAtomically(path, bytesOf("new"), error)) << error;
+    ::CloseHandle(held);
+    EXPECT_EQ(ScratchFolder::read(path), "new");
+    EXPECT_EQ(folder.listing(), ".Corvell.ini.HeldOpen0001.tmp .Corvell.ini.short.tmp "
+                                ".other.ini.Abandoned001.tmp Corvell.ini");
+}
+
+// The checks before a long job answer as the save would, and make nothing.
+TEST(WriteFileAtomicallyOnWindows, TheChecksBeforeALongJobAnswerAsTheSaveWould) {
+    const ScratchFolder folder;
+    fs::create_directory(pathFromUtf8(folder.file("sub")));
+    ScratchFolder::write(folder.file("read-only.png"), "kept");
+    ASSERT_TRUE(::SetFileAttributesW(pathFromUtf8(folder.file("read-only.png")).c_str(),
+                                     FILE_ATTRIBUTE_READONLY));
+    std::string error;
+    EXPECT_TRUE(checkFileCanBeWritten(folder.file("new.png"), error)) << error;
+    EXPECT_TRUE(checkFolderCanBeWritten(folder.path(), error)) << error;
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const Case files[] = {
+        {folder.file("sub"), "is a folder, not a file"},
+        {"NUL", "is a device, not a regular file"},
+        {folder.file("read-only.png"), "the file is read-only"},
+        {folder.file("missing\\new.png"), "cannot make a temporary file beside it"},
+    };
+    for (const Case& c : files) {
+        EXPECT_FALSE(checkFileCanBeWritten(c.path, error)) << c.path;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.path << ": " << error;
+    }
+    EXPECT_FALSE(checkFolderCanBeWritten(folder.file("read-only.png"), error));
+    EXPECT_NE(error.find("is not a folder"), std::string::npos) << error;
+    EXPECT_FALSE(checkFolderCanBeWritten(folder.file("missing"), error));
+    EXPECT_NE(error.find("there is no such file"), std::string::npos) << error;
+    ::SetFileAttributesW(pathFromUtf8(folder.file("read-only.png")).c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(folder.listing(), "read-only.png sub");
+}
+
 // Every refusal leaves the old file as it was and nothing beside it.
 TEST(WriteFileAtomicallyOnWindows, RefusesReadOnlyLockedAndSpecialTargetsLeavingThemWhole) {
     const ScratchFolder folder;
@@ -144,10 +198,10 @@ TEST(FilesOnWindows, PathsWithLettersOutsideAsciiAreUtf8Throughout) {
     const ScratchFolder folder;
     // "Café Ωmega": a Latin letter with an accent and a Greek one, in the folder and in the name.
     const std::string cafe = folder.file("Caf\xC3\xA9 \xCE\xA9mega");
-    ASSERT_TRUE(makePrivateFolder(cafe));
+    std::string error;
+    ASSERT_TRUE(makePrivateFolder(cafe, error)) << error;
     EXPECT_TRUE(isFolderWritable(cafe));
     const std::string path = pathToUtf8(pathFromUtf8(cafe) / pathFromUtf8("\xC3\xA9t\xC3\xA9.txt"));
-    std::string error;
     ASSERT_TRUE(writeFileAtomically(path, bytesOf("\xC3\xA9"), error)) << error;
     // The names on the disk are the letters themselves, not their UTF-8 bytes in a code page.
     EXPECT_TRUE(
@@ -155,7 +209,7 @@ TEST(FilesOnWindows, PathsWithLettersOutsideAsciiAreUtf8Throughout) {
     std::string text;
     ASSERT_TRUE(readTextFile(path, 16, text, error)) << error;
     EXPECT_EQ(text, "\xC3\xA9");
-    ASSERT_TRUE(appendToFile(path, "\n"));
+    ASSERT_TRUE(appendToFile(path, bytesOf("\n"), error)) << error;
     EXPECT_EQ(ScratchFolder::read(path), "\xC3\xA9\n");
     EXPECT_TRUE(removeFile(path));
     EXPECT_FALSE(fs::exists(pathFromUtf8(path)));

@@ -263,6 +263,47 @@ TEST(CConfig, ASettingsFileThatIsALinkStaysALink) {
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("Corvell.ini")));
     EXPECT_EQ(ScratchFolder::read(folder.file("dotfiles/Corvell.ini")), "[SPEED]\nPlaySpeed:=8\n");
 }
+
+// A link to a file that is no settings file (a copy of a system file) is never written through:
+// the save fails with the reason and the file stays as it was. A link to a settings file, or to an
+// empty one, is written as usual.
+TEST(CConfig, ALinkToAFileThatIsNoSettingsFileIsLeftAlone) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool written;
+    };
+    const Case cases[] = {
+        {"a copy of /etc/passwd",
+         "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1:daemon:/usr/sbin:/usr/sbin/nologin\n",
+         false},
+        {"a document with an equals sign", "Notes\n\nx=1 is the answer\n", false},
+        {"binary",
+         std::string("\x7f"
+                     "ELF\0\0[SPEED]\n",
+                     11),
+         false},
+        {"an empty file", "", true},
+        {"blank lines", "\n  \n", true},
+        {"a settings file", "; mine\n[GENERAL]\nAlwaysHint:=0\n", true},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        ScratchFolder::write(folder.file("elsewhere"), c.text);
+        std::filesystem::create_symlink(folder.file("elsewhere"), folder.file("Corvell.ini"));
+        CConfig config(folder.file("Corvell.ini"));
+        EXPECT_EQ(config.writeInt("SPEED", "PlaySpeed:", 8), c.written) << c.what;
+        if (c.written) {
+            EXPECT_EQ(CConfig(folder.file("elsewhere")).getInt("SPEED", "PlaySpeed:", 0), 8);
+        } else {
+            EXPECT_EQ(ScratchFolder::read(folder.file("elsewhere")), c.text) << c.what;
+            EXPECT_NE(config.lastError().find("does not look like a settings file"),
+                      std::string::npos)
+                << c.what << ": " << config.lastError();
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(folder.file("Corvell.ini"))) << c.what;
+    }
+}
 #endif
 
 TEST(CConfig, WriteEntriesIsAllOrNothing) {

@@ -398,6 +398,19 @@ TEST(Settings, WritableExecutableFolderKeepsTheFiles) {
 
 #ifndef _WIN32 // the XDG rules and POSIX permissions
 // The user folder does not exist before the first save; the save makes it, private to the user.
+TEST(Settings, AMissingHomeFolderIsNotMade) {
+    ScratchFolder folder;
+    ScopedEnvironment homeEnv("HOME", folder.file("gone").c_str());
+    ScopedEnvironment configEnv("XDG_CONFIG_HOME", nullptr);
+    const std::string target = settingsFolder([](const std::string&) { return false; });
+    ASSERT_EQ(target, folder.file("gone/.config/spinwright"));
+    CConfig config(target + "/Corvell.ini");
+    EXPECT_FALSE(saveSettings(defaultSettings(), config));
+    EXPECT_NE(config.lastError().find(folder.file("gone") + " does not exist"), std::string::npos)
+        << config.lastError();
+    EXPECT_EQ(folder.listing(), "");
+}
+
 TEST(Settings, FirstSaveIntoTheUserFolderMakesIt) {
     ScratchFolder folder;
     ScopedEnvironment configEnv("XDG_CONFIG_HOME", folder.file("config").c_str());
@@ -416,8 +429,15 @@ TEST(Settings, FirstSaveIntoTheUserFolderMakesIt) {
 }
 #endif
 
+// The folder and the one it lies in are made, nothing above: a home folder that is not there
+// is never made, and the save says why.
 TEST(Settings, MakeSettingsFolder) {
     ScratchFolder folder;
+    std::string reason;
+    EXPECT_FALSE(makeSettingsFolder(folder.file("a/b/c"), &reason));
+    EXPECT_NE(reason.find(folder.file("a") + " does not exist"), std::string::npos) << reason;
+    EXPECT_FALSE(std::filesystem::exists(folder.file("a")));
+    EXPECT_TRUE(makeSettingsFolder(folder.file("a/b")));
     EXPECT_TRUE(makeSettingsFolder(folder.file("a/b/c")));
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("a/b/c")));
     EXPECT_TRUE(makeSettingsFolder(folder.file("a/b/c")));

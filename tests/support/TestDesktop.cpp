@@ -9,8 +9,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The script tells the display and the server's id on a line of this start, then waits for its
-// standard input to end.
+// The script tells the display, the server's id and the session bus's address ("-" for none) on a
+// line of this start, then waits for its standard input to end.
 constexpr const char* Announcement = "desktop ";
 
 } // namespace
@@ -20,13 +20,16 @@ TestDesktop::TestDesktop(const std::string& screen, const std::vector<std::strin
     std::vector<std::string> words = {SPW_WITH_DESKTOP, "--screen", screen};
     if (windowManager == WindowManager::Absent)
         words.push_back("--no-wm");
+    if (windowManager == WindowManager::Xfce)
+        words.insert(words.end(), {"--wm", "xfce"});
     for (const std::string& argument : serverArguments) {
         words.push_back("--xvfb-arg");
         words.push_back(argument);
     }
     words.insert(words.end(), {"--", "sh", "-c",
                                std::string("echo \"") + Announcement +
-                                   "$DISPLAY $SPW_XVFB_PID\"; exec cat >/dev/null"});
+                                   "$DISPLAY $SPW_XVFB_PID ${DBUS_SESSION_BUS_ADDRESS:--}\"; "
+                                   "exec cat >/dev/null"});
     m_script = ChildProcess::startPiped(words);
     if (!m_script.started()) {
         m_error = "scripts/with-desktop could not be started";
@@ -38,7 +41,10 @@ TestDesktop::TestDesktop(const std::string& screen, const std::vector<std::strin
     while (const auto line = m_script.readLine(60s)) {
         if (line->rfind(Announcement, 0) == 0) {
             std::istringstream in(line->substr(std::string(Announcement).size()));
-            in >> m_display >> m_serverPid;
+            in >> m_display >> m_serverPid >> m_sessionBus;
+            // The desktop's own bus only: the one this process was given is not the desktop's.
+            if (m_sessionBus == "-" || windowManager != WindowManager::Xfce)
+                m_sessionBus.clear();
             if (!m_display.empty() && m_serverPid > 0)
                 return;
             m_display.clear();
@@ -57,6 +63,7 @@ void TestDesktop::stop() {
         m_script.stop();
     m_script.stop();
     m_display.clear();
+    m_sessionBus.clear();
     m_serverPid = -1;
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -48,6 +50,26 @@ TEST(DebugLog, AFileThatCannotBeOpenedLosesTheLineOnly) {
     setDebugLogFolder(folder.path());
     WriteDebugLog("kept %d", 2);
     EXPECT_EQ(ScratchFolder::read(folder.file("DebugLog.txt")), "kept 2\n");
+
+    // A FIFO or a device of that name is neither waited on nor removed: the lines are lost. (On
+    // Windows, which has no FIFOs, a folder of that name.)
+    ScratchFolder other;
+#ifdef _WIN32
+    std::filesystem::create_directory(pathFromUtf8(other.file("DebugLog.txt")));
+#else
+    ASSERT_EQ(::mkfifo(other.file("DebugLog.txt").c_str(), 0600), 0);
+#endif
+    setDebugLogFolder(other.path());
+    WriteDebugLog("lost %d", 3);
+    WriteDebugLog("lost %d", 4);
+#ifdef _WIN32
+    EXPECT_TRUE(std::filesystem::is_directory(pathFromUtf8(other.file("DebugLog.txt"))));
+#else
+    struct stat st {};
+    ASSERT_EQ(::lstat(other.file("DebugLog.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+#endif
+    EXPECT_EQ(other.listing(), "DebugLog.txt");
 }
 
 using test::ScopedEnvironment;

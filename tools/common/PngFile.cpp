@@ -1,9 +1,11 @@
 #include "tools/common/PngFile.h"
 
+#include "platform/BmpFile.h"
 #include "platform/Files.h"
 
 #include <png.h>
 
+#include <cctype>
 #include <cstring>
 #include <stdexcept>
 
@@ -147,13 +149,10 @@ bool writePngFile(const Image& image, const std::string& path, std::string& erro
         error = path + ": nothing to write (the picture is empty)";
         return false;
     }
-    const std::vector<unsigned char> rgb = rgbBytes(image);
-    png_image png = rgbPngImage(image);
-    if (!png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr)) {
-        error = path + ": cannot write the PNG file (" + png.message + ")";
-        return false;
-    }
-    return true;
+    // Encoded in memory and handed to the one writer: libpng's own file output opens the path in
+    // place, blocks on a FIFO and removes whatever it opened when a write fails (a device, a full
+    // disk), where the writer refuses what is not a regular file and keeps the old file whole.
+    return writeFileAtomically(path, encodePng(image), error);
 }
 
 bool writePngFile(const Image& image, const std::string& path) {
@@ -174,6 +173,38 @@ Image readPngFile(const std::string& path, std::string& error) {
 Image readPngFile(const std::string& path) {
     std::string error;
     return readPngFile(path, error);
+}
+
+PictureFormat pictureFormatOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return PictureFormat::Unknown;
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == "png")
+        return PictureFormat::Png;
+    if (extension == "bmp")
+        return PictureFormat::Bmp;
+    return PictureFormat::Unknown;
+}
+
+bool writePictureFile(const Image& image, const std::string& path, std::string& error) {
+    switch (pictureFormatOf(path)) {
+    case PictureFormat::Png:
+        return writePngFile(image, path, error);
+    case PictureFormat::Bmp:
+        if (image.empty()) {
+            error = path + ": nothing to write (the picture is empty)";
+            return false;
+        }
+        return writeFileAtomically(path, encodeBmp(image), error);
+    case PictureFormat::Unknown:
+        break;
+    }
+    error = path + ": the name ends in neither .png nor .bmp, so it says no picture format";
+    return false;
 }
 
 } // namespace spw

@@ -38,7 +38,9 @@ std::vector<std::uint8_t> encodePngWithAlpha(const Image& image,
 // ("not a readable PNG file (...)", "broken PNG data (...)") otherwise.
 Image decodePng(std::span<const std::uint8_t> bytes, std::string& error);
 
-// Writes the picture as a PNG file at `path`. False and a reason naming the file otherwise.
+// Writes the picture as a PNG file at `path` through writeFileAtomically: a device, a FIFO or a
+// folder is refused and left alone, and an old file stays whole when the write fails. False and a
+// reason naming the file otherwise.
 bool writePngFile(const Image& image, const std::string& path, std::string& error);
 bool writePngFile(const Image& image, const std::string& path);
 
@@ -46,5 +48,14 @@ bool writePngFile(const Image& image, const std::string& path);
 // otherwise.
 Image readPngFile(const std::string& path, std::string& error);
 Image readPngFile(const std::string& path);
+
+// The format a file name asks for, by its extension in any case: ".png" or ".bmp".
+enum class PictureFormat { Unknown, Png, Bmp };
+PictureFormat pictureFormatOf(const std::string& path);
+
+// Writes the picture in the format its name says (a BMP as the program's own bitmaps are, or a
+// PNG), the same safe way as writePngFile. A name that says neither is refused: nothing is written
+// under a name that would promise another format than the bytes.
+bool writePictureFile(const Image& image, const std::string& path, std::string& error);
 
 } // namespace spw

@@ -21,6 +21,7 @@
 // (the report is still written when it can be); 2 for bad arguments.
 
 #include "app/BuildInfo.h"
+#include "platform/Files.h"
 #include "platform/x11/ClickRecorder.h"
 #include "platform/x11/X11Desktop.h"
 #include "play/MouseInput.h"
@@ -168,17 +169,10 @@ std::optional<ProcessSample> readProcess(pid_t pid) {
 }
 
 // False, with the reason in `error`, when the file could not be written whole (a full disk, a
-// folder that went away).
+// folder that went away); an old report's file is then as it was.
 bool writeFile(const fs::path& path, const void* data, std::size_t size, std::string& error) {
-    errno = 0;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    out.close();
-    if (out)
-        return true;
-    error = "cannot write " + path.string() +
-            (errno != 0 ? ": " + std::string(std::strerror(errno)) : "");
-    return false;
+    return writeFileAtomically(path.string(), {static_cast<const std::uint8_t*>(data), size},
+                               error);
 }
 
 std::string fixed1(double value) {

@@ -13,16 +13,20 @@ Args::Args(std::vector<std::string> words, const std::vector<std::string>& flags
             m_positional.push_back(w);
             continue;
         }
-        const std::string name = w.substr(2);
+        // "--name value" and "--name=value" alike.
+        const std::size_t equals = w.find('=');
+        const std::string name = w.substr(2, equals == std::string::npos ? equals : equals - 2);
         if (std::find(flags.begin(), flags.end(), name) != flags.end()) {
+            if (equals != std::string::npos)
+                throw UsageError("--" + name + " takes no value");
             m_flags[name] = true;
             continue;
         }
-        if (i + 1 >= words.size())
+        if (equals == std::string::npos && i + 1 >= words.size())
             throw UsageError("--" + name + " needs a value");
         if (m_options.count(name) != 0)
             throw UsageError("--" + name + " is given twice");
-        m_options[name] = words[++i];
+        m_options[name] = equals == std::string::npos ? words[++i] : w.substr(equals + 1);
     }
 }
 
@@ -42,6 +46,11 @@ std::optional<std::string> Args::option(const std::string& name) const {
 int Args::intOption(const std::string& name, int fallback) const {
     const auto text = option(name);
     return text ? parseInt(*text, "--" + name) : fallback;
+}
+
+int Args::intOption(const std::string& name, int fallback, int low, int high) const {
+    const auto text = option(name);
+    return text ? parseIntBetween(*text, "--" + name, low, high) : fallback;
 }
 
 std::optional<Rect> Args::rectOption(const std::string& name) const {
@@ -74,9 +83,45 @@ int parseInt(const std::string& text, const std::string& what) {
     int value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (!text.empty() && ec == std::errc::result_out_of_range && ptr == end)
+        throw UsageError(what + " is out of range: '" + text + "'");
     if (text.empty() || ec != std::errc() || ptr != end)
         throw UsageError(what + " must be a whole number, not '" + text + "'");
     return value;
+}
+
+int parseIntBetween(const std::string& text, const std::string& what, int low, int high) {
+    const auto outside = [&] {
+        return UsageError(what + " must be a whole number from " + std::to_string(low) + " to " +
+                          std::to_string(high) + ", not '" + text + "'");
+    };
+    int value = 0;
+    try {
+        value = parseInt(text, what);
+    } catch (const UsageError&) {
+        // A number too large for an int is outside the range too; anything else is no number.
+        std::size_t digits = text.size() > 0 && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+        if (digits < text.size() &&
+            std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(),
+                        [](char c) { return c >= '0' && c <= '9'; }))
+            throw outside();
+        throw;
+    }
+    if (value < low || value > high)
+        throw outside();
+    return value;
+}
+
+int parseCoordinate(const std::string& text, const std::string& what) {
+    return parseIntBetween(text, what, -CoordinateLimit, CoordinateLimit);
+}
+
+Point parsePoint(const std::string& text, const std::string& what) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos)
+        throw InputError(what + " is not X,Y: " + text);
+    return {parseCoordinate(text.substr(0, comma), what),
+            parseCoordinate(text.substr(comma + 1), what)};
 }
 
 Rect parseRect(const std::string& text) {
@@ -86,7 +131,7 @@ Rect parseRect(const std::string& text) {
         const std::size_t comma = text.find(',', start);
         if ((i < 3) != (comma != std::string::npos))
             throw UsageError("a rectangle is L,T,R,B, not '" + text + "'");
-        v[i] = parseInt(
+        v[i] = parseCoordinate(
             text.substr(start, comma == std::string::npos ? std::string::npos : comma - start),
             "a rectangle's side");
         start = comma + 1;

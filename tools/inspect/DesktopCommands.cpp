@@ -121,7 +121,8 @@ int runGrab(const std::vector<std::string>& words) {
     const Args args(words, {});
     args.allowOnly({"window", "display"});
     if (args.positionalCount() != 1)
-        throw UsageError("grab takes the PNG file to write");
+        throw UsageError("grab takes the PNG or BMP file to write");
+    checkPictureOutput(args.positional(0));
     const auto windowText = args.option("window");
     const WindowId window = windowText ? parseWindowId(*windowText) : 0;
     DesktopSession session(args);
@@ -144,7 +145,7 @@ int runGrab(const std::vector<std::string>& words) {
         throw InputError("the grab of " + std::to_string(outer.left) + "," +
                          std::to_string(outer.top) + "," + std::to_string(outer.right) + "," +
                          std::to_string(outer.bottom) + " failed");
-    savePng(image, args.positional(0));
+    savePicture(image, args.positional(0));
     std::printf("%d x %d pixels of %d,%d,%d,%d written to %s\n", image.width(), image.height(),
                 outer.left, outer.top, outer.right, outer.bottom, args.positional(0).c_str());
     return 0;
@@ -157,8 +158,10 @@ const CommandRegistration windowsCommand{{"windows", "[--display NAME]",
                                           "would take for the\ngame is marked with *.\n",
                                           runWindows}};
 const CommandRegistration grabCommand{
-    {"grab", "OUT.png [--window ID] [--display NAME]",
-     "Saves what the program sees of the screen, or of the window ID, as a PNG file.\n", runGrab}};
+    {"grab", "OUT.png|OUT.bmp [--window ID] [--display NAME]",
+     "Saves what the program sees of the screen, or of the window ID, as a PNG or BMP file (as\n"
+     "the name's extension says).\n",
+     runGrab}};
 
 } // namespace
 } // namespace spw::inspect

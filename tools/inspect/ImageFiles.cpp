@@ -76,9 +76,20 @@ int toleranceOption(const Args& args, int fallback) {
     return tolerance;
 }
 
-void savePng(const Image& image, const std::string& path) {
+void checkPictureOutput(const std::string& path) {
+    if (path.empty())
+        throw UsageError("the picture to write needs a file name");
+    if (pictureFormatOf(path) == PictureFormat::Unknown)
+        throw UsageError(path + ": the name ends in neither .png nor .bmp, so it says no picture "
+                                "format");
     std::string error;
-    if (!writePngFile(image, path, error))
+    if (!checkFileCanBeWritten(path, error))
+        throw InputError(error);
+}
+
+void savePicture(const Image& image, const std::string& path) {
+    std::string error;
+    if (!writePictureFile(image, path, error))
         throw InputError(error);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace spw::inspect {
 
@@ -12,13 +13,27 @@ std::vector<Command>& registry() {
     return list;
 }
 
+// Each command's usage line with what it does under it, indented.
 void printUsage(std::FILE* out) {
-    std::fputs("usage:\n", out);
-    for (const Command& c : commands())
+    std::fputs("spinwright-inspect runs Spinwright's vision on screenshots and picture files, and "
+               "looks at\nthe real desktop as the program does: to find out why the game is not "
+               "found, to read\nnumbers, to make template packs.\n\nusage:\n",
+               out);
+    for (const Command& c : commands()) {
         std::fprintf(out, "  spinwright-inspect %s %s\n", c.name, c.usage);
+        for (std::string_view summary = c.summary; !summary.empty();) {
+            const std::size_t end = summary.find('\n');
+            const std::string_view line = summary.substr(0, end);
+            std::fprintf(out, "      %.*s\n", static_cast<int>(line.size()), line.data());
+            summary.remove_prefix(end == std::string_view::npos ? summary.size() : end + 1);
+        }
+    }
     std::fputs("  spinwright-inspect help COMMAND\n"
                "  spinwright-inspect --help | --version\n"
-               "Colours are #RRGGBB or 0xBBGGRR; rectangles are L,T,R,B.\n",
+               "\nColours are #RRGGBB or 0xBBGGRR; rectangles are L,T,R,B; pictures are BMP or "
+               "PNG files of at\nmost 16384 pixels a side. Exit status 0 on success, 1 when "
+               "pack check finds the pack\nunusable, 2 for bad arguments or an unreadable or "
+               "unwritable file.\nThe manual page says more: man spinwright-inspect\n",
                out);
 }
 } // namespace

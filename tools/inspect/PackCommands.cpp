@@ -5,6 +5,7 @@
 
 #include "locate/AnchorSearch.h"
 #include "platform/BmpFile.h"
+#include "platform/Files.h"
 #include "resources/ResourceStore.h"
 #include "resources/TemplatePack.h"
 #include "tools/inspect/GamePicture.h"
@@ -29,13 +30,6 @@ int runPack(const std::vector<std::string>& words) {
     for (const std::string& line : report.lines())
         std::puts(line.c_str());
     return report.accepted() ? 0 : 1;
-}
-
-Point parsePoint(const std::string& text, const std::string& what) {
-    const std::size_t comma = text.find(',');
-    if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos)
-        throw InputError(what + " is not X,Y: " + text);
-    return {parseInt(text.substr(0, comma), what), parseInt(text.substr(comma + 1), what)};
 }
 
 // How a picture differs from the template laid at `topLeft`: the largest difference of any one
@@ -69,8 +63,9 @@ Point topLeftFor(Point centre, Size size) {
 }
 
 bool fitsAt(const Image& picture, Point topLeft, Size size) {
-    return topLeft.x >= 0 && topLeft.y >= 0 && topLeft.x + size.width <= picture.width() &&
-           topLeft.y + size.height <= picture.height();
+    // Compared without adding to a point that may lie anywhere.
+    return topLeft.x >= 0 && topLeft.y >= 0 && topLeft.x <= picture.width() - size.width &&
+           topLeft.y <= picture.height() - size.height;
 }
 
 struct Candidate {
@@ -155,8 +150,9 @@ int runCut(const std::vector<std::string>& words) {
     const std::string path = displayPath(file);
     const Image cut = picture.crop({topLeft.x, topLeft.y, topLeft.x + request.size.width - 1,
                                     topLeft.y + request.size.height - 1});
-    if (!writeBmpFile(cut, pathToUtf8(file)))
-        throw InputError(path + ": cannot write the picture");
+    std::string reason;
+    if (!writeFileAtomically(pathToUtf8(file), encodeBmp(cut), reason))
+        throw InputError(reason);
     std::printf("cut %s: %dx%d centred at %d,%d\n", path.c_str(), request.size.width,
                 request.size.height, centre.x, centre.y);
     if (best.difference.largest != INT_MAX)
@@ -167,14 +163,16 @@ int runCut(const std::vector<std::string>& words) {
     return 0;
 }
 
-const CommandRegistration packCommand{{"pack", "check FOLDER",
-                                       "Checks a template pack as the program does before it takes "
-                                       "one: each file with its\nverdict, then the pack's.\n",
-                                       runPack}};
+const CommandRegistration packCommand{
+    {"pack", "check FOLDER",
+     "Checks a template pack as the program does before it takes "
+     "one: each file with its\nverdict, then the pack's. The exit "
+     "status is 1 when the program would not\ntake the pack.\n",
+     runPack}};
 const CommandRegistration cutCommand{
     {"cut", "SCREENSHOT --id N (--at X,Y | --near X,Y) --out FOLDER [--bitmaps FOLDER]",
-     "Cuts picture N for a template pack from a screenshot: at X,Y (its top-left corner) or\nnear "
-     "X,Y (where it matches best), and writes it into the pack folder as N.bmp.\n",
+     "Cuts picture N for a template pack from a screenshot, centred at X,Y or where it\nmatches "
+     "best near X,Y, and writes it into the pack folder as N.bmp.\n",
      runCut}};
 
 } // namespace

@@ -85,6 +85,8 @@ int runStep(const std::vector<std::string>& words) {
     args.allowOnly({"settings", "annotate", "bitmaps"});
     if (args.positionalCount() != 1)
         throw UsageError("step takes one screenshot");
+    if (const auto out = args.option("annotate"))
+        checkPictureOutput(*out);
     const Image picture = loadImage(args.positional(0));
     if (const auto folder = args.option("bitmaps"))
         registerBitmapFolder(*folder);
@@ -124,7 +126,7 @@ int runStep(const std::vector<std::string>& words) {
         }
     }
     if (const auto out = args.option("annotate"))
-        savePng(annotated(picture, origin, located), *out);
+        savePicture(annotated(picture, origin, located), *out);
     return 0;
 }
 
@@ -161,7 +163,8 @@ const CommandRegistration stepCommand{
     {"step", "SCREENSHOT [--settings FILE] [--annotate OUT.png] [--bitmaps FOLDER]",
      "Locates the game in a screenshot, makes one play step and prints the screen, origin,\naction "
      "string, bet, coins, tokens and target lists. --settings reads a settings file,\n--annotate "
-     "saves the screenshot with the chosen points marked.\n",
+     "saves the screenshot with the chosen points marked (a PNG or BMP file, as the\nname's "
+     "extension says).\n",
      runStep}};
 const CommandRegistration settingsCommand{
     {"settings", "[FILE]",

@@ -83,9 +83,7 @@ ReadSettings readSettings(const Args& args, const char* command) {
     s.ink = *ink;
     s.background = *background;
     s.tolerance = toleranceOption(args, 25);
-    s.gap = args.intOption("gap", 1);
-    if (s.gap < 0)
-        throw UsageError("--gap must be 0 or more");
+    s.gap = args.intOption("gap", 1, 0, CoordinateLimit);
     s.trim = !args.flag("no-trim");
     if (const auto file = args.option("table")) {
         s.table = loadTableFile(*file);
@@ -143,12 +141,17 @@ int runLearn(const std::vector<std::string>& words) {
     const ReadSettings s = readSettings(args, "learn");
     if (const auto folder = args.option("log-folder"))
         setDebugLogFolder(*folder);
-    loadImage(s.image); // an unreadable picture is reported before any folder is made
-    // The log would silently lose its lines in a folder that is not there.
+    // An unreadable picture, or a rectangle off it, is reported before any folder is made.
+    clipToPicture(s.rect, loadImage(s.image));
+    // The log would silently lose its lines in a folder that is not there or cannot be written;
+    // this is known before any glyph folder is made.
     std::error_code ec;
     if (!std::filesystem::is_directory(DebugLogFolder(), ec))
         throw InputError(DebugLogFolder() +
                          ": the folder for DebugLog.txt does not exist (see --log-folder)");
+    std::string error;
+    if (!checkFolderCanBeWritten(DebugLogFolder(), error))
+        throw InputError(error + " (the folder for DebugLog.txt, see --log-folder)");
 
     // Glyph files go where the program's own training mode puts them; the folder is made here so
     // that none are lost.
@@ -160,6 +163,8 @@ int runLearn(const std::vector<std::string>& words) {
             throw InputError(folder.string() + ": cannot create the folder (" + ec.message() + ")");
         std::printf("created folder %s\n", folder.string().c_str());
     }
+    if (!checkFolderCanBeWritten(folder.string(), error))
+        throw InputError(error + " (the folder for the glyph files)");
 
     const int before = collectedGlyphCount();
     const std::string text = readPicture(s, true);

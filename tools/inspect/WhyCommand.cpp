@@ -82,16 +82,11 @@ int runWhy(const std::vector<std::string>& words) {
     const Image picture = loadImage(args.positional(0));
     if (const auto folder = args.option("bitmaps"))
         registerBitmapFolder(*folder);
+    // The annotated picture's name and place are looked at first, so that a wrong one costs no
+    // wait.
     const auto annotated = args.option("annotate");
-    if (annotated && annotated->empty())
-        throw UsageError("--annotate needs a file name");
-    // The folder of the annotated picture is looked at first, so that a wrong name costs no wait.
-    if (annotated) {
-        const std::filesystem::path folder = std::filesystem::path(*annotated).parent_path();
-        std::error_code error;
-        if (!folder.empty() && !std::filesystem::is_directory(folder, error))
-            throw InputError(*annotated + ": no such folder");
-    }
+    if (annotated)
+        checkPictureOutput(*annotated);
 
     const Diagnosis d = DiagnoseGamePicture(picture);
     for (int screen : DiagnosisScreens) {
@@ -109,7 +104,7 @@ int runWhy(const std::vector<std::string>& words) {
                               [](const AnchorCandidate& a) { return !a.found; });
         for (const AnchorCandidate& a : boxes)
             annotate(out, a);
-        savePng(out, *annotated);
+        savePicture(out, *annotated);
     }
     return 0;
 }
@@ -117,7 +112,8 @@ int runWhy(const std::vector<std::string>& words) {
 const CommandRegistration whyCommand{
     {"why", "SCREENSHOT [--bitmaps FOLDER] [--annotate OUT.png]",
      "Tells where each screen's anchor comes closest in a screenshot, and why the game is "
-     "not\nfound there. --annotate saves the screenshot with those places marked.\n",
+     "not\nfound there. --annotate saves the screenshot with those places marked (a PNG or BMP\n"
+     "file, as the name's extension says).\n",
      runWhy}};
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "play/Actions.h"
 #include "play/Engine.h"
+#include "play/EngineTestHooks.h"
 #include "play/Modes.h"
 #include "settings/Settings.h"
 #include "tools/soak/SimGame.h"
@@ -100,7 +101,22 @@ constexpr std::uint64_t RefillWaitMs = 14'490'000;
 // The automatic-play tick's owner on the simulated clock, which moves on at once to the next timer.
 class SoakHost : public TimedAutoPlayHost {
 public:
-    SoakHost(SimDesktop& sim, GameScreen& screen) : TimedAutoPlayHost(sim, screen), m_sim(sim) {}
+    // The engine's scans run on a thread of their own, as in the program, but each starts only
+    // when the run's clock reaches the poll that waits for it (beforePlayWait). Every tick that
+    // starts a scan therefore finds it running, whatever the machine's speed, so the run is the
+    // same on every machine and under Wine, however slow, while the simulated clock stands still.
+    SoakHost(SimDesktop& sim, GameScreen& screen) : TimedAutoPlayHost(sim, screen), m_sim(sim) {
+        setWorkerLauncher([this](std::function<void()> body) {
+            m_pendingScan = std::move(body);
+            return true;
+        });
+    }
+    ~SoakHost() override {
+        runPendingScan();
+        setWorkerLauncher({});
+    }
+    SoakHost(const SoakHost&) = delete;
+    SoakHost& operator=(const SoakHost&) = delete;
 
 protected:
     void waitUntil(std::uint32_t due) override {
@@ -108,17 +124,20 @@ protected:
         if (static_cast<std::int32_t>(due - now) > 0)
             m_sim.advance(due - now);
     }
-    // The engine's worker runs on real time while the run's clock is simulated: its scan is given
-    // the real time it needs to end, so that the run does not depend on how fast the machine (or an
-    // emulator such as Wine) is. A scan that never ends is left to the tick after a few seconds.
-    void beforePlayWait() override {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (engineBusy() && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
+    void beforePlayWait() override { runPendingScan(); }
 
 private:
+    // Runs the scan that waits, on its own thread, to its end.
+    void runPendingScan() {
+        if (!m_pendingScan)
+            return;
+        std::thread worker(std::move(m_pendingScan));
+        m_pendingScan = nullptr;
+        worker.join();
+    }
+
     SimDesktop& m_sim;
+    std::function<void()> m_pendingScan;
 };
 
 struct Sample {

@@ -30,8 +30,11 @@ std::vector<std::string> listedCommands(const std::string& usage) {
 TEST(InspectCommandLine, HelpAndVersionAnswerOnStandardOutput) {
     const Streams help = runWithoutDesktop({SPW_INSPECT_TOOL, "--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.starts_with("usage:\n")) << help.out;
+    EXPECT_NE(help.out.find("\nusage:\n"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("  spinwright-inspect help COMMAND\n"), std::string::npos);
+    EXPECT_NE(help.out.find("The manual page says more: man spinwright-inspect\n"),
+              std::string::npos)
+        << help.out;
     EXPECT_EQ(help.err, "");
     for (const char* word : {"-h", "help"})
         EXPECT_EQ(runWithoutDesktop({SPW_INSPECT_TOOL, word}).out, help.out) << word;
@@ -61,6 +64,12 @@ TEST(InspectCommandLine, EveryListedCommandHasItsHelp) {
         const std::string usageLine = usage.substr(at + 2, usage.find('\n', at) - at - 2);
         EXPECT_TRUE(help.out.starts_with("usage: " + usageLine + "\n\n")) << help.out;
         EXPECT_GT(help.out.size(), usageLine.size() + 40) << name << " has no description";
+        // --help says under each usage line what the command does.
+        const std::string description = help.out.substr(usageLine.size() + 9);
+        const std::string firstLine = description.substr(0, description.find('\n'));
+        EXPECT_EQ(usage.substr(usage.find('\n', at) + 1, firstLine.size() + 7),
+                  "      " + firstLine + "\n")
+            << name;
         EXPECT_EQ(runWithoutDesktop({SPW_INSPECT_TOOL, name, "--help"}).out, help.out) << name;
     }
 }

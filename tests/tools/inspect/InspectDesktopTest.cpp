@@ -4,6 +4,7 @@
 // GoogleTest before Xlib, whose macros (None, Bool) clash with its names.
 #include <gtest/gtest.h>
 
+#include "platform/BmpFile.h"
 #include "platform/Image.h"
 #include "tests/platform/x11/TestClient.h"
 #include "tests/support/Pictures.h"
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace spw {
@@ -154,6 +156,17 @@ TEST(InspectDesktop, GrabWritesTheWindowsOuterRectangle) {
         EXPECT_EQ(failed.status, 2);
         EXPECT_NE(failed.output.find(c.message), std::string::npos) << failed.output;
     }
+
+    // A .bmp name gets a BMP of the same pixels; a FIFO is refused at once, not waited on.
+    const std::string bmp = folder.file("window.bmp");
+    ASSERT_EQ(inspect("grab " + bmp + " --window " + hexId(w)).status, 0);
+    std::string error;
+    EXPECT_EQ(readBmpFile(bmp, error), grab) << error;
+    const std::string fifo = folder.file("fifo.png");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const Result refused = inspect("grab " + fifo + " --window " + hexId(w));
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.output.find("fifo.png: is a FIFO"), std::string::npos) << refused.output;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace spw {
 namespace {
@@ -159,6 +160,115 @@ TEST_F(InspectHostileFiles, SettingsFiles) {
         {{"settings", file("over.ini")}, 2, "larger than the limit of 1 MiB" + fallback},
         {{"settings", file("missing.ini")}, 0, "(not there: every setting at its default)"},
         {{"settings", file("budget.ini")}, 0, "SPEED PlaySpeed: 3\n"},
+    });
+}
+
+// A picture written where a FIFO, a device or a folder is, or under a name that says no format,
+// is refused before the work and whatever was there stays; a .bmp name gets a BMP.
+TEST_F(InspectHostileFiles, PicturesWritten) {
+    // A copy of /dev/full: a write to it fails, as to a full disk.
+    ASSERT_EQ(::mknod(file("full.png").c_str(), S_IFCHR | 0666, ::makedev(1, 7)), 0)
+        << "making a device node needs root";
+    ASSERT_EQ(::mkfifo(file("fifo.png").c_str(), 0600), 0);
+    fs::create_directory(file("folder.bmp"));
+    const auto step = [&](const std::string& out) {
+        return std::vector<std::string>{"step", file("small.bmp"), "--annotate", out};
+    };
+    check({
+        {step(file("fifo.png")), 2, "fifo.png: is a FIFO (named pipe), not a regular file"},
+        {step(file("full.png")), 2, "full.png: is a device, not a regular file"},
+        {step(file("folder.bmp")), 2, "folder.bmp: is a folder, not a file"},
+        {step(file("none/a.png")), 2, "a.png: cannot make a temporary file beside it"},
+        {step(file("out.jpg")), 2, "out.jpg: the name ends in neither .png nor .bmp"},
+        {step(file("out")), 2, "the name ends in neither .png nor .bmp"},
+        {{"why", file("small.bmp"), "--annotate", file("fifo.png")}, 2, "is a FIFO"},
+        {step(file("out.bmp")), 0, "not located"},
+        {step(file("out.png")), 0, "not located"},
+    });
+    struct stat st {};
+    ASSERT_EQ(::lstat(file("full.png").c_str(), &st), 0) << "the device is gone";
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(ScratchFolder::read(file("out.bmp")).substr(0, 2), "BM");
+    EXPECT_EQ(ScratchFolder::read(file("out.png")).substr(1, 3), "PNG");
+    EXPECT_EQ(folder.listing(),
+              "fifo fifo.png folder folder.bmp full.png out.bmp out.png small.bmp");
+}
+
+// Every coordinate and size of every command, at and past the integer limits: refused with the
+// range, never a crash. At the coordinate limit itself each command answers as for any place off
+// the picture.
+TEST_F(InspectHostileFiles, CoordinatesAndSizesAtTheIntegerLimits) {
+    const std::string range = "must be a whole number from -1000000 to 1000000, not '";
+    const std::string pic = file("small.bmp");
+    const std::vector<std::string> read = {"--font",  "2001",         "--ink",
+                                           "#FFFFFF", "--background", "#000000"};
+    const auto with = [](std::vector<std::string> words, const std::vector<std::string>& more) {
+        words.insert(words.end(), more.begin(), more.end());
+        return words;
+    };
+    // Each command with @ where a value goes: the reason for a value past the limits, and what
+    // it says at +1000000 and at -1000000.
+    struct Command {
+        std::vector<std::string> words;
+        std::string refused;
+        Case plus, minus; // their words are filled in below
+    };
+    const Case outside{{}, 2, "lies outside the 20x10 picture"};
+    const Case empty{{}, 2, "is empty"};
+    const Command commands[] = {
+        {{"find", pic, pic, "--rect", "@,0,19,9"}, range, empty, {{}, 0, "found 10 5"}},
+        {{"count", pic, "--colour", "#000000", "--tolerance", "0", "--rect", "0,0,@,@"},
+         range,
+         {{}, 0, "200\n"},
+         empty},
+        {with({"read", pic, "--rect", "@,0,@,9"}, read), range, outside, outside},
+        {with({"read", pic, "--rect", "0,0,19,9", "--gap", "@"}, read),
+         "--gap must be a whole number from 0 to 1000000, not '",
+         {{}, 0, "number 0"},
+         {{}, 2, "--gap must be a whole number from 0 to 1000000"}},
+        {with({"learn", pic, "--rect", "0,@,19,@", "--log-folder", folder.path()}, read), range,
+         outside, outside},
+        {{"cut", pic, "--id", "220", "--at", "@,10", "--out", file("pack")},
+         range,
+         {{}, 2, "runs past the screenshot's edge"},
+         {{}, 2, "runs past the screenshot's edge"}},
+        {{"cut", pic, "--id", "220", "--near", "@,@", "--out", file("pack")},
+         range,
+         {{}, 2, "lies wholly on the screenshot"},
+         {{}, 2, "lies wholly on the screenshot"}},
+    };
+    std::vector<Case> cases;
+    for (const Command& c : commands) {
+        const auto put = [&](const std::string& value) {
+            std::vector<std::string> words = c.words;
+            for (std::string& w : words)
+                for (std::size_t at; (at = w.find('@')) != std::string::npos;)
+                    w.replace(at, 1, value);
+            return words;
+        };
+        for (const std::string value :
+             {"2147483647", "-2147483648", "2147483648", "-99999999999", "1000001", "-1000001"})
+            cases.push_back({put(value), 2, c.refused + value + "'"});
+        cases.push_back({put("1000000"), c.plus.status, c.plus.output});
+        cases.push_back({put("-1000000"), c.minus.status, c.minus.output});
+    }
+    check(cases);
+    EXPECT_EQ(folder.listing(), "fifo folder small.bmp");
+}
+
+// Options take their value as the next word or after "=", the same.
+TEST_F(InspectHostileFiles, OptionsTakeTheirValueAfterAnEqualsSign) {
+    check({
+        {{"count", file("small.bmp"), "--colour=#000000", "--tolerance=5", "--rect=0,0,9,9"},
+         0,
+         "100\n"},
+        {{"count", file("small.bmp"), "--colour", "#000000", "--tolerance=", "--rect=0,0,9,9"},
+         2,
+         "--tolerance must be a whole number, not ''"},
+        {{"read", file("small.bmp"), "--font=2001", "--rect=0,0,19,9", "--ink=#FFFFFF",
+          "--background=#000000", "--no-trim=yes"},
+         2,
+         "--no-trim takes no value"},
     });
 }
 

@@ -154,6 +154,9 @@ TEST_F(InspectText, BadArgumentsAndFilesExitWithTwoAndAReason) {
         {{"learn", image, "--font", "2001", "--rect", "0,0,16,12", "--ink", "#242323",
           "--background", "#FFFFFF", "--log-folder", folder.file("nowhere")},
          "nowhere: the folder for DebugLog.txt does not exist"},
+        {{"learn", image, "--font", "2001", "--rect", "0,0,16,12", "--ink", "#242323",
+          "--background", "#FFFFFF", "--log-folder", "/proc/self"},
+         "/proc/self: cannot write in the folder"},
         {{"read", image, "--font", "2005", "--rect", "0,0,16,12", "--ink", "#242323",
           "--background", "#FFFFFF", "--table", folder.file("tokens-only.inc")},
          "the glyph table file has no font 2005"},
@@ -166,10 +169,13 @@ TEST_F(InspectText, BadArgumentsAndFilesExitWithTwoAndAReason) {
         {{"checksum", folder.file("coins.png"), "--rect", "0,0,1,1"}, "--rect"},
         {{"checksum"}, "checksum takes one image"},
     };
+    // Run from a folder of their own: a refused command leaves nothing there (no glyph folder).
+    const ScratchFolder working;
     for (const Case& c : cases) {
-        const Outcome o = run(c.words);
+        const Outcome o = run(c.words, working.path());
         EXPECT_EQ(o.status, 2) << c.reason;
         EXPECT_NE(o.output.find(c.reason), std::string::npos) << o.output;
+        EXPECT_EQ(working.listing(), "") << c.reason;
     }
 }
 

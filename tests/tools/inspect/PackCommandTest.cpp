@@ -113,6 +113,31 @@ TEST(PackCommand, CutAtAPointTakesThatPlaceAndTheStepLooksForIt) {
     EXPECT_EQ(step.output.find("origin 244 237"), std::string::npos) << step.output;
 }
 
+// --at is the picture's centre, as --near's best match is: with one marked pixel, the cut holds
+// it in the middle (right of and below the middle for an even side), whichever the picture's size.
+TEST(PackCommand, CutAtCentresThePictureOnThePoint) {
+    ScratchFolder scratch;
+    ASSERT_FALSE(scratch.path().empty());
+    Image shot = Image::trueColour(200, 150);
+    const Point mark{120, 70};
+    shot.setPixel(mark.x, mark.y, makePixel(255, 0, 0));
+    ASSERT_TRUE(writeBmpFile(shot, scratch.file("shot.bmp")));
+    for (const int id : {994, 220, 176}) {
+        const Size size = templateSize(id).value();
+        SCOPED_TRACE(id);
+        const Outcome cut = runInspect({"cut", scratch.file("shot.bmp"), "--id", std::to_string(id),
+                                        "--at", pointText(mark), "--out", scratch.file("pack")});
+        ASSERT_EQ(cut.status, 0) << cut.output;
+        EXPECT_NE(cut.output.find(sizeText(id) + " centred at " + pointText(mark)),
+                  std::string::npos)
+            << cut.output;
+        const Image picture = readPicture(scratch.file("pack/" + std::to_string(id) + ".bmp"));
+        ASSERT_EQ(picture.size(), size);
+        EXPECT_EQ(picture.pixel(size.width / 2, size.height / 2), makePixel(255, 0, 0));
+        EXPECT_EQ(picture.pixel(0, 0), makePixel(0, 0, 0));
+    }
+}
+
 // Each bad file makes the whole pack refused, with that file's reason; --bitmaps with it is bad
 // input to the commands that read the screen.
 TEST(PackCommand, RefusesAPackWithABadFileNamingTheReason) {
@@ -186,7 +211,7 @@ TEST(PackCommand, BadInputToCutAndPackCheckIsOneLineAndStatusTwo) {
          "spinwright-inspect cut: " + scratch.file("missing.png") + ": there is no such file"},
         {{"cut", shot, "--id", "220", "--at", "300,100", "--out", scratch.file("notes.txt")},
          "spinwright-inspect cut: " + scratch.file("notes.txt/220.bmp") +
-             ": cannot write the picture"},
+             ": a folder in the path is not a folder"},
         {{"pack", "check", scratch.file("nowhere")},
          "spinwright-inspect pack: " + scratch.file("nowhere") + ": no such folder"},
         {{"pack", "check", scratch.file("notes.txt")},
