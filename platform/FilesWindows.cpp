@@ -146,6 +146,10 @@ struct ReplacedFile {
 };
 
 bool findReplacedFile(const std::string& path, ReplacedFile& target, std::string& error) {
+    if (path.empty()) {
+        error = "no file name to write to";
+        return false;
+    }
     const std::wstring wide = toUtf16(path);
     target.path = fs::path(wide);
     if (isDevicePath(wide) || isReservedDeviceName(target.path)) {
@@ -372,10 +376,6 @@ void ignoreFileSizeSignal() {}
 
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          std::string& error) {
-    if (path.empty()) {
-        error = "no file name to write to";
-        return false;
-    }
     ReplacedFile target;
     if (!findReplacedFile(path, target, error))
         return false;
@@ -429,10 +429,6 @@ bool appendToFile(const std::string& path, std::span<const std::uint8_t> bytes,
 }
 
 bool checkFileCanBeWritten(const std::string& path, std::string& error) {
-    if (path.empty()) {
-        error = "no file name to write to";
-        return false;
-    }
     ReplacedFile target;
     if (!findReplacedFile(path, target, error))
         return false;
