@@ -23,10 +23,13 @@ bool classContains(const std::string& className, std::string_view fragment) {
     return className.find(fragment) != std::string::npos;
 }
 
-// The class name as the browser checks compare it: the X11 equivalent where there is one, read
+// The class name as the browser checks compare it: on X11 the equivalent where there is one, read
 // into a buffer of 100 characters.
 std::string browserClassName(WindowId window) {
-    std::string className = EquivalentClassName(desktop().windowClass(window));
+    Desktop& d = desktop();
+    std::string className = d.windowClass(window);
+    if (d.x11ClassNames())
+        className = EquivalentClassName(className);
     if (className.size() > 99)
         className.resize(99);
     return className;

@@ -50,6 +50,10 @@ public:
     virtual std::string windowTitle(WindowId window) = 0;
     virtual std::string windowClass(WindowId window) = 0;
     virtual WindowType windowType(WindowId window) = 0;
+    // Whether class names are X11's (the class part of WM_CLASS), which window discovery counts as
+    // the Win32 class names it compares through its table of X11 equivalents; false where they are
+    // the Win32 names themselves.
+    virtual bool x11ClassNames() const { return true; }
     // The window's visible rectangle in screen pixels, right and bottom exclusive: the part of the
     // screen the user sees as this window, the window manager's frame included and the invisible
     // shadow a window may draw around itself left out. Location, the fit and every click use
@@ -71,6 +75,10 @@ public:
     // Asks for the window to come to the front and returns at once: true when the request went
     // out. The desktop carries it out in its own time; foregroundWindow() shows the result later.
     virtual bool requestFront(WindowId window) = 0;
+    // Whether the desktop refused the last request to bring a window to the front (Windows'
+    // foreground lock lets only the foreground process, or one it allowed, take the foreground), so
+    // that the window can say so in its status line. Desktops that never refuse answer false.
+    virtual bool frontRefused() const { return false; }
     // Resizes without moving, so that the outer rectangle becomes width x height.
     virtual bool resizeWindow(WindowId window, int width, int height) = 0;
     // Moves without resizing, so that the outer rectangle's top-left corner goes to the point.

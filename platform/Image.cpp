@@ -142,4 +142,12 @@ bool operator==(const Image& a, const Image& b) {
     return true;
 }
 
+std::optional<Size> grabSize(const Rect& r) {
+    const long long width = static_cast<long long>(r.right) - r.left + 1;
+    const long long height = static_cast<long long>(r.bottom) - r.top + 1;
+    if (width < 1 || height < 1 || width > Image::MaxSide || height > Image::MaxSide)
+        return std::nullopt;
+    return Size{static_cast<int>(width), static_cast<int>(height)};
+}
+
 } // namespace spw

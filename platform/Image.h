@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -151,5 +152,9 @@ private:
 // The palette entry nearest to a colour (smallest sum of squared channel differences; the first
 // entry wins a tie).
 std::uint8_t nearestPaletteIndex(const std::vector<Pixel>& entries, Pixel value);
+
+// The size of a grab of a rectangle (right and bottom inclusive), or nothing when it is empty or
+// larger than an image may be.
+std::optional<Size> grabSize(const Rect& inclusive);
 
 } // namespace spw

@@ -117,14 +117,6 @@ int colourChannel(unsigned long value, unsigned long mask) {
     return static_cast<int>(((value & mask) >> shift) * 255 / maximum);
 }
 
-std::optional<Size> grabSize(const Rect& r) {
-    const long width = static_cast<long>(r.right) - r.left + 1;
-    const long height = static_cast<long>(r.bottom) - r.top + 1;
-    if (width < 1 || height < 1 || width > Image::MaxSide || height > Image::MaxSide)
-        return std::nullopt;
-    return Size{static_cast<int>(width), static_cast<int>(height)};
-}
-
 bool ScreenGrabber::grab(const Rect& r, Image& out) {
     const std::optional<Size> size = grabSize(r);
     if (!size) {

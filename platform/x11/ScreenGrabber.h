@@ -67,10 +67,6 @@ private:
 // One colour channel of a TrueColor pixel, scaled to 0..255.
 int colourChannel(unsigned long value, unsigned long mask);
 
-// The size of a grab of a rectangle (right and bottom inclusive), or nothing when it is empty or
-// larger than an image may be.
-std::optional<Size> grabSize(const Rect& inclusive);
-
 // Grabs rectangles of the root window, that is what the screen shows, into true-colour images.
 // MIT-SHM lets the server write the pixels into memory this process shares: a large grab into a
 // new image makes that image's pixels a shared segment, so the next grab of the same size into it

@@ -2,12 +2,16 @@
 // runs these first: which windows there are, front to back, why each one is or is not taken for
 // the game, and what the screen or a window looks like to the program.
 
-#ifdef SPW_HAVE_X11
+#if defined(SPW_HAVE_X11) || defined(SPW_HAVE_WIN32)
 
 #include "tools/inspect/Command.h"
 
 #include "locate/WindowDiscovery.h"
+#ifdef SPW_HAVE_WIN32
+#include "platform/win32/Win32Desktop.h"
+#else
 #include "platform/x11/X11Desktop.h"
+#endif
 
 #include <charconv>
 #include <cstdio>
@@ -21,19 +25,29 @@ class DesktopSession {
 public:
     explicit DesktopSession(const Args& args) {
         const auto display = args.option("display");
+#ifdef SPW_HAVE_WIN32
+        if (display)
+            throw UsageError("--display names an X display; Windows has the one desktop");
+        m_desktop = openWin32Desktop({.messageBoxes = false});
+#else
         std::string error;
         m_desktop = openX11Desktop(display ? display->c_str() : nullptr, error);
         if (!m_desktop)
             throw InputError(error);
+#endif
         setDesktop(m_desktop.get());
     }
-    ~DesktopSession() { setDesktop(nullptr); }
+    ~DesktopSession() {
+        setDesktop(nullptr);
+    }
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
-    X11Desktop& desktop() { return *m_desktop; }
+    Desktop& desktop() {
+        return *m_desktop;
+    }
 
 private:
-    std::unique_ptr<X11Desktop> m_desktop;
+    std::unique_ptr<Desktop> m_desktop;
 };
 
 // Window texts come from other programs: control characters and quotes are shown escaped, so a
@@ -152,4 +166,4 @@ const CommandRegistration grabCommand{
 } // namespace
 } // namespace spw::inspect
 
-#endif // SPW_HAVE_X11
+#endif // SPW_HAVE_X11 || SPW_HAVE_WIN32

@@ -24,6 +24,7 @@
 #include "game/GameScreen.h"
 #include "game/PlayStateMachine.h"
 #include "game/ScreenAndEngine.h"
+#include "game/TimedAutoPlayHost.h"
 #include "platform/sim/SimDesktop.h"
 #include "play/Actions.h"
 #include "play/Engine.h"
@@ -97,87 +98,37 @@ constexpr int BrokeCoins = 50;
 // How long the program waits between visits to the refill entry.
 constexpr std::uint64_t RefillWaitMs = 14'490'000;
 
-// The two timers of the automatic-play tick on the simulated clock, and the switch. Nobody holds
-// the mouse button here, so the hold-to-stop rule has nothing to do.
-class SoakHost : public AutoPlayHost {
+// The automatic-play tick's owner on the simulated clock, which moves on at once to the next timer.
+class SoakHost : public TimedAutoPlayHost {
 public:
-    static constexpr std::uint32_t FirstAutoPlayTick = 500;
-
     // The engine's scans run on a thread of their own, as in the program, but each starts only
-    // when the run's clock reaches the poll that waits for it (waitForEngine). Every tick that
+    // when the run's clock reaches the poll that waits for it (beforePlayWait). Every tick that
     // starts a scan therefore finds it running, whatever the machine's speed, so the run is the
     // same on every machine and under Wine, however slow, while the simulated clock stands still.
-    SoakHost(SimDesktop& sim, GameScreen& screen) : m_sim(sim), m_screen(screen) {
+    SoakHost(SimDesktop& sim, GameScreen& screen) : TimedAutoPlayHost(sim, screen), m_sim(sim) {
         setWorkerLauncher([this](std::function<void()> body) {
             m_pendingScan = std::move(body);
             return true;
         });
     }
     ~SoakHost() override {
-        waitForEngine();
+        runPendingScan();
         setWorkerLauncher({});
     }
     SoakHost(const SoakHost&) = delete;
     SoakHost& operator=(const SoakHost&) = delete;
 
-    std::function<void(const std::string&)> onActions;
-    std::function<void()> onEngineWait;
-
-    bool autoPlayOn() const override { return m_on; }
-    bool playHintMode() const override { return false; }
-    std::uint32_t playHintStartTick() const override { return 0; }
-    void toggleAutoPlay() override {
-        if (!m_on && !m_screen.Locate())
-            return;
-        m_on = !m_on;
-        setAutoPlayOn(m_on);
-        if (m_on)
-            startPlayTimer(PlayTimer::AutoPlay, FirstAutoPlayTick);
-        else
-            stopPlayTimer(PlayTimer::AutoPlay);
-    }
-    void actionsSeen(const std::string& actions) override {
-        if (onActions)
-            onActions(actions);
-    }
-    void holdToStop() override {}
-    void startPlayTimer(PlayTimer timer, std::uint32_t ms) override {
-        if (timer == PlayTimer::PlayWait && onEngineWait)
-            onEngineWait();
-        m_timers[index(timer)] = Timer{m_sim.tickCount() + ms, ms};
-    }
-    void stopPlayTimer(PlayTimer timer) override { m_timers[index(timer)].reset(); }
-
-    // Moves the clock on to the next timer due and runs its tick (the engine's wait first).
-    // Answers false when no timer runs.
-    bool runNextTimer(AutoPlayTick& tick) {
-        std::optional<PlayTimer> next;
-        for (PlayTimer t : {PlayTimer::PlayWait, PlayTimer::AutoPlay}) {
-            const auto& timer = m_timers[index(t)];
-            if (timer &&
-                (!next || static_cast<std::int32_t>(timer->due - m_timers[index(*next)]->due) < 0))
-                next = t;
-        }
-        if (!next)
-            return false;
-        Timer& timer = *m_timers[index(*next)];
+protected:
+    void waitUntil(std::uint32_t due) override {
         const std::uint32_t now = m_sim.tickCount();
-        if (static_cast<std::int32_t>(timer.due - now) > 0)
-            m_sim.advance(timer.due - now);
-        // A timer goes on ticking until its tick stops it.
-        timer.due = m_sim.tickCount() + timer.period;
-        if (*next == PlayTimer::AutoPlay) {
-            tick.onAutoPlayTimer();
-        } else {
-            waitForEngine();
-            tick.onPlayWaitTimer();
-        }
-        return true;
+        if (static_cast<std::int32_t>(due - now) > 0)
+            m_sim.advance(due - now);
     }
+    void beforePlayWait() override { runPendingScan(); }
 
 private:
     // Runs the scan that waits, on its own thread, to its end.
-    void waitForEngine() {
+    void runPendingScan() {
         if (!m_pendingScan)
             return;
         std::thread worker(std::move(m_pendingScan));
@@ -185,16 +136,7 @@ private:
         worker.join();
     }
 
-    struct Timer {
-        std::uint32_t due;
-        std::uint32_t period;
-    };
-    static std::size_t index(PlayTimer timer) { return timer == PlayTimer::AutoPlay ? 0 : 1; }
-
     SimDesktop& m_sim;
-    GameScreen& m_screen;
-    bool m_on = false;
-    std::array<std::optional<Timer>, 2> m_timers;
     std::function<void()> m_pendingScan;
 };
 
