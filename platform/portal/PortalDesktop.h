@@ -1,0 +1,53 @@
+#pragma once
+
+// The desktop of a Wayland session, reached through the desktop portal: the frames of one shared
+// monitor (ScreenCast over PipeWire) and, unless the program only watches, pointer and keyboard
+// input on it (RemoteDesktop). There is no list of windows: the one candidate window is the shared
+// monitor, and the game is searched for in it. Nothing can be brought to the front, moved or
+// resized. This header includes no portal or PipeWire header.
+
+#include "platform/Desktop.h"
+#include "platform/portal/PortalSession.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace spw {
+
+struct PortalOptions {
+    // Clicks and keys through RemoteDesktop; off, a ScreenCast session alone (hints only).
+    bool input = true;
+    // Watching only: the file that keeps the portal's restore token, so that the user is asked
+    // once (empty: nothing kept).
+    std::string restoreTokenFile;
+    // The cap on frames per second the compositor sends.
+    int framesPerSecond = 5;
+};
+
+// The title and class the shared monitor answers as a window.
+inline constexpr const char* SharedMonitorTitle = "Shared monitor (desktop portal)";
+inline constexpr const char* SharedMonitorClass = "Wayland monitor";
+
+class PortalDesktop : public Desktop {
+public:
+    // Whether the portal may be asked at all here: a session bus and a Wayland session.
+    static bool available();
+
+    virtual PortalState sessionState() = 0;
+    // What the status line should say about the portal: why there is no picture or no input
+    // (waiting for the dialog, refused, ended), empty while all is well.
+    virtual std::string statusNote() = 0;
+    virtual bool watchOnly() const = 0;
+    // The rectangle of the shared monitor (right and bottom exclusive) that a click may land in:
+    // the game's. Until one is set, and when an empty one is, no click is sent.
+    virtual void setClickGuard(const Rect& allowed) = 0;
+    // The button presses the guard held back so far.
+    virtual std::uint64_t withheldClicks() const = 0;
+    // How many times the pointer was seen moved by someone else than the program (the user).
+    virtual std::uint64_t userPointerMoves() = 0;
+};
+
+std::unique_ptr<PortalDesktop> openPortalDesktop(const PortalOptions& options, std::string& error);
+
+} // namespace spw

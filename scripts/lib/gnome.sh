@@ -1,0 +1,124 @@
+# shellcheck shell=bash
+# Sourced, after desktop.sh, by the scripts that start a headless GNOME session of their own (the
+# native Wayland tests, scripts/run --demo --wayland --native, scripts/with-gnome): a private
+# session bus, PipeWire with WirePlumber, and mutter as a Wayland compositor without a screen, a
+# GPU or an X server, on one virtual monitor. The bus starts the desktop portal and its GNOME
+# backend itself when a program first asks for them, so it is started with the session's variables
+# already set. Everything runs as the calling user and is stopped by process id.
+#
+#   gnome_runtime   the session's XDG_RUNTIME_DIR (a fresh folder, mode 0700)
+#   gnome_home      the session's HOME
+#   gnome_bus       the session bus's address (DBUS_SESSION_BUS_ADDRESS)
+#   gnome_display   mutter's WAYLAND_DISPLAY
+#   gnome_pids      the process ids of the bus, pipewire, wireplumber and mutter (each leads a
+#                   process group of its own; the bus's group holds the portals it started)
+#   desktop_error   why the last start failed (the functions then return 1)
+#
+#   source "$root/scripts/lib/desktop.sh"
+#   source "$root/scripts/lib/gnome.sh"
+#   trap 'gnome_stop' EXIT
+#   gnome_start "$work" 1280x1024 || fail "$desktop_error"
+#   gnome_run firefox-esr ... &
+#
+# The scratch folder gets the logs (gnome-*.log), the session's HOME (gnome-home/) and runtime
+# folder (gnome-runtime/).
+
+gnome_runtime=""
+gnome_home=""
+gnome_bus=""
+gnome_display=""
+gnome_pids=()
+
+# The programs a GNOME session needs, one a word.
+gnome_tools() {
+  echo dbus-daemon pipewire wireplumber mutter gdbus /usr/libexec/xdg-desktop-portal \
+    /usr/libexec/xdg-desktop-portal-gnome
+}
+
+# Fills the array named by its argument with the words that run a command in the session's
+# environment: its HOME, runtime folder, bus, WAYLAND_DISPLAY and the caller's PATH, no DISPLAY
+# (the session has no X server); nothing else of the caller's environment goes along but the
+# variables named in gnome_keep.
+gnome_keep=""
+gnome_command() { # name of the array
+  local -n _words=$1
+  local name
+  _words=(env -i "PATH=$PATH" "HOME=$gnome_home" "XDG_RUNTIME_DIR=$gnome_runtime"
+    "DBUS_SESSION_BUS_ADDRESS=$gnome_bus" "WAYLAND_DISPLAY=$gnome_display"
+    XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=memory
+    "LANG=${LANG:-C.UTF-8}")
+  for name in $gnome_keep; do
+    [[ -n ${!name+set} ]] && _words+=("$name=${!name}")
+  done
+  return 0
+}
+
+# Runs a command in the session's environment (gnome_command).
+gnome_run() { # command, arguments...
+  local words
+  gnome_command words
+  "${words[@]}" "$@"
+}
+
+# Starts one of the session's daemons in a process group of its own, its output into the log.
+gnome_daemon() { # log file, command...
+  local log=$1 words
+  shift
+  gnome_command words
+  setsid "${words[@]}" "$@" >"$log" 2>&1 &
+  gnome_pids+=("$!")
+}
+
+# Whether the bus answers the name (asked on the session's bus).
+gnome_has_name() { # name
+  gnome_run gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.NameHasOwner "$1" 2>/dev/null | grep -q true
+}
+
+# Waits up to ten seconds for the test to succeed while the process lives.
+gnome_wait() { # pid, what (for the error), test command...
+  local pid=$1 what=$2 _
+  shift 2
+  for _ in $(seq 100); do
+    "$@" && return 0
+    kill -0 "$pid" 2>/dev/null || { desktop_error="$what ended at start"; return 1; }
+    sleep 0.1
+  done
+  desktop_error="$what did not come up within 10 seconds"
+  return 1
+}
+
+# Starts the session with one virtual monitor of the size WxH and waits until mutter offers its
+# screen-cast and remote-desktop interfaces and its Wayland socket.
+gnome_start() { # scratch folder, WxH
+  local dir=$1 size=$2
+  dir=$(cd "$dir" && pwd)
+  gnome_runtime=$dir/gnome-runtime
+  gnome_home=$dir/gnome-home
+  mkdir -p "$gnome_runtime" "$gnome_home"
+  chmod 0700 "$gnome_runtime"
+  gnome_bus=unix:path=$gnome_runtime/bus
+  gnome_display=wayland-spw
+  gnome_pids=()
+  gnome_daemon "$dir/gnome-bus.log" dbus-daemon --config-file=/usr/share/dbus-1/session.conf \
+    --address="$gnome_bus" --nofork --nopidfile
+  gnome_wait "${gnome_pids[0]}" "the session bus" test -S "$gnome_runtime/bus" || return 1
+  gnome_wait "${gnome_pids[0]}" "the session bus" gnome_has_name org.freedesktop.DBus || return 1
+  gnome_daemon "$dir/gnome-pipewire.log" pipewire
+  gnome_wait "${gnome_pids[1]}" pipewire test -S "$gnome_runtime/pipewire-0" || return 1
+  gnome_daemon "$dir/gnome-wireplumber.log" wireplumber
+  gnome_daemon "$dir/gnome-mutter.log" mutter --headless --wayland --no-x11 \
+    --wayland-display="$gnome_display" --virtual-monitor "$size"
+  gnome_wait "${gnome_pids[3]}" mutter gnome_has_name org.gnome.Mutter.RemoteDesktop || return 1
+  gnome_wait "${gnome_pids[3]}" mutter test -S "$gnome_runtime/$gnome_display" || return 1
+}
+
+# Stops the session: mutter first (its clients see it go), then the daemons and the bus with the
+# portals it started.
+gnome_stop() {
+  local i
+  for ((i = ${#gnome_pids[@]} - 1; i >= 0; i--)); do
+    stop_by_pid "${gnome_pids[$i]}" 1
+  done
+  gnome_pids=()
+}
