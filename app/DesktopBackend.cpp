@@ -8,9 +8,15 @@ namespace spw {
 
 namespace {
 
+// The user's pointer moves in this long after automatic play was switched on still belong to
+// switching it on (the click on AutoPlay, the hand leaving the mouse).
+constexpr std::uint32_t SwitchOnGraceMs = 1000;
+
 struct BackendState {
     PortalDesktop* portal = nullptr;
     std::uint64_t userMovesSeen = 0;
+    bool autoPlayWasOn = false;
+    std::uint32_t switchedOnAt = 0;
 };
 BackendState g_backend;
 
@@ -32,8 +38,13 @@ PortalTick portalTick(const Rect& gameAreaOnScreen, bool autoPlayOn) {
         return tick;
     portal->setClickGuard(gameAreaOnScreen);
     tick.note = portal->statusNote();
+    const std::uint32_t now = portal->tickCount();
+    if (autoPlayOn && !g_backend.autoPlayWasOn)
+        g_backend.switchedOnAt = now;
+    g_backend.autoPlayWasOn = autoPlayOn;
     const std::uint64_t moves = portal->userPointerMoves();
-    const bool moved = moves != g_backend.userMovesSeen;
+    const bool counting = autoPlayOn && now - g_backend.switchedOnAt >= SwitchOnGraceMs;
+    const bool moved = counting && moves != g_backend.userMovesSeen;
     g_backend.userMovesSeen = moves;
     if (!autoPlayOn)
         return tick;

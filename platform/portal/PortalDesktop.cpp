@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <thread>
@@ -70,6 +71,12 @@ public:
         releaseHeld();
         m_frames.reset();
         m_session->close();
+        if (m_options.input)
+            std::fprintf(stderr,
+                         "spinwright: desktop portal: %llu clicks sent, %llu held back by the "
+                         "click guard\n",
+                         static_cast<unsigned long long>(m_clicks),
+                         static_cast<unsigned long long>(m_withheld));
     }
 
     // --- the session ------------------------------------------------------------------------
@@ -80,7 +87,11 @@ public:
 
     std::string statusNote() override {
         update();
-        switch (m_session->state()) {
+        return statusNoteFor(m_session->state());
+    }
+
+    std::string statusNoteFor(PortalState state) {
+        switch (state) {
         case PortalState::Idle:
         case PortalState::Asking:
             return "waiting for the permission to share the screen: answer the desktop's dialog";
@@ -235,6 +246,8 @@ public:
         } else {
             held = false;
         }
+        if (down)
+            ++m_clicks;
         m_session->pointerButton(code, down);
     }
 
@@ -310,6 +323,26 @@ private:
         if (m_session->state() != PortalState::Active)
             releaseHeld();
         watchPointer();
+        tellStateChange();
+    }
+
+    // Each turn of the session goes to the standard error stream once, in the words of the
+    // status line.
+    void tellStateChange() {
+        const PortalState state = m_session->state();
+        const bool picture = m_frames != nullptr && m_frames->frameSize().width > 0;
+        if (state == m_toldState && picture == m_toldPicture)
+            return;
+        m_toldState = state;
+        m_toldPicture = picture;
+        if (state == PortalState::Active && picture) {
+            const Size size = m_frames->frameSize();
+            std::fprintf(stderr, "spinwright: desktop portal: sharing a monitor of %d x %d%s\n",
+                         size.width, size.height,
+                         m_options.input ? " with mouse and keyboard" : ", watching only");
+        } else if (state != PortalState::Idle && state != PortalState::Active) {
+            std::fprintf(stderr, "spinwright: desktop portal: %s\n", statusNoteFor(state).c_str());
+        }
     }
 
     void movePointer(Point to) {
@@ -401,6 +434,9 @@ private:
     bool m_userMoved = false;
     bool m_held[3] = {false, false, false};
     bool m_keyboardPrimed = false;
+    std::uint64_t m_clicks = 0;
+    PortalState m_toldState = PortalState::Idle;
+    bool m_toldPicture = false;
     bool m_changedAsked = false;
     Rect m_changedRect;
     std::uint64_t m_changedSerial = 0;

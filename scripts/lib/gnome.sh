@@ -113,6 +113,52 @@ gnome_start() { # scratch folder, WxH
   gnome_wait "${gnome_pids[3]}" mutter test -S "$gnome_runtime/$gnome_display" || return 1
 }
 
+# Answers the desktop portal's dialog as a user at the screen would, through the compositor's own
+# remote desktop (the test tool spw-mutter-remote): waits up to twenty seconds for the dialog, then
+# with "share" turns on "Allow remote interaction" (when the dialog has it) and presses Share, with
+# "refuse" presses Escape. The dialog is found by its Share button, the one button in GNOME's
+# accent blue; the switch sits below it at the dialog's right edge. Fails when no dialog showed or
+# it did not go.
+gnome_portal_blue=3584e4
+gnome_portal_switch_on=4990e7
+gnome_answer_portal() { # tool, share|refuse
+  local tool=$1 answer=$2 box="" l t r b n _
+  for _ in $(seq 40); do
+    box=$(gnome_run "$tool" find "$gnome_portal_blue" 2>/dev/null || true)
+    if [[ -n $box && $box != none ]]; then
+      read -r l t r b n <<<"$box"
+      # A button of about 80 x 34 pixels, nearly all of it blue.
+      ((r - l >= 40 && r - l <= 160 && b - t >= 20 && b - t <= 50)) && break
+    fi
+    box=""
+    sleep 0.5
+  done
+  [[ -n $box ]] || { desktop_error="the portal's dialog did not show within twenty seconds"; return 1; }
+  if [[ $answer == refuse ]]; then
+    gnome_run "$tool" key 0xff1b >/dev/null || return 1
+  else
+    local switch_x=$((r - 50)) switch_y=$((b + 183)) after
+    gnome_run "$tool" click "$switch_x" "$switch_y" >/dev/null || return 1
+    # The switch, once on, is a lighter blue.
+    for _ in $(seq 10); do
+      after=$(gnome_run "$tool" find "$gnome_portal_switch_on" 2>/dev/null || true)
+      read -r _ n _ <<<"$after"
+      [[ $after != none ]] && ((n > b)) && break
+      after=none
+    done
+    [[ $after != none ]] || { desktop_error="the switch \"Allow remote interaction\" did not turn on"; return 1; }
+    gnome_run "$tool" click $(((l + r) / 2)) $(((t + b) / 2)) >/dev/null || return 1
+  fi
+  for _ in $(seq 20); do
+    box=$(gnome_run "$tool" find "$gnome_portal_blue" 2>/dev/null || true)
+    read -r l t r b n <<<"$box"
+    [[ $box == none ]] || ! ((r - l >= 40 && r - l <= 160 && b - t >= 20 && b - t <= 50)) && return 0
+    sleep 0.25
+  done
+  desktop_error="the portal's dialog did not go"
+  return 1
+}
+
 # Stops the session: mutter first (its clients see it go), then the daemons and the bus with the
 # portals it started.
 gnome_stop() {
