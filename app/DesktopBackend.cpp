@@ -31,12 +31,16 @@ void setPortalDesktop(PortalDesktop* desktop) {
     g_backend.portal = desktop;
 }
 
-PortalTick portalTick(const Rect& gameAreaOnScreen, bool autoPlayOn) {
+void guardPortalClicks(std::function<Rect()> gameArea) {
+    if (g_backend.portal != nullptr)
+        g_backend.portal->setClickGuard(std::move(gameArea));
+}
+
+PortalTick portalTick(bool autoPlayOn) {
     PortalTick tick;
     PortalDesktop* portal = g_backend.portal;
     if (portal == nullptr)
         return tick;
-    portal->setClickGuard(gameAreaOnScreen);
     tick.note = portal->statusNote();
     const std::uint32_t now = portal->tickCount();
     if (autoPlayOn && !g_backend.autoPlayWasOn)

@@ -6,6 +6,7 @@
 
 #include "platform/Geometry.h"
 
+#include <functional>
 #include <string>
 
 namespace spw {
@@ -23,8 +24,11 @@ struct PortalTick {
     std::string stopReason;
 };
 
-// Keeps the click guard on the game's rectangle and tells what the window should say and do; on
-// X11 it answers an empty tick.
-PortalTick portalTick(const Rect& gameAreaOnScreen, bool autoPlayOn);
+// On the portal, every press of the program's clicks first asks `gameArea` where the located game
+// is, and is sent only inside it; an empty function takes the guard's source away (no clicks).
+void guardPortalClicks(std::function<Rect()> gameArea);
+
+// Tells what the window should say and do; on X11 it answers an empty tick.
+PortalTick portalTick(bool autoPlayOn);
 
 } // namespace spw

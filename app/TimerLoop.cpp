@@ -221,9 +221,9 @@ void CBaseTemplateDlg::onMonitorTimer() {
     // While the user writes a bug report the program holds still.
     if (!bugReportOpen()) {
         const std::uint32_t now = desktop().tickCount();
-        // On the desktop portal the click guard follows the game, and the session's end or the
-        // user's hand on the mouse stops automatic play.
-        const PortalTick portal = portalTick(m_game->gameAreaOnScreen(), m_autoPlayOn);
+        // On the desktop portal the session's end or the user's hand on the mouse stops
+        // automatic play.
+        const PortalTick portal = portalTick(m_autoPlayOn);
         if (portal.stopPlay) {
             toggleAutoPlay();
             m_feedback = portal.stopReason;

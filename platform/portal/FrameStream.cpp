@@ -17,7 +17,7 @@ namespace spw {
 
 namespace {
 
-// Room for a cursor bitmap of up to 256 x 256 in the cursor metadata; the program reads only the
+// Room for a cursor bitmap of up to 512 x 512 in the cursor metadata; the program reads only the
 // position, but the compositor sends the metadata only when the bitmap fits.
 constexpr std::uint32_t cursorMetaSize(std::uint32_t width, std::uint32_t height) {
     return sizeof(spa_meta_cursor) + sizeof(spa_meta_bitmap) + width * height * 4;
@@ -177,8 +177,13 @@ private:
 
     static void onStateChanged(void* data, pw_stream_state, pw_stream_state state, const char*) {
         auto* self = static_cast<PipeWireFrameStream*>(data);
-        if (state == PW_STREAM_STATE_ERROR || state == PW_STREAM_STATE_UNCONNECTED)
+        // A stream that streamed and pauses has lost the shared node: the compositor stopped the
+        // screen cast (a still screen only sends no frames, the stream keeps streaming).
+        if (state == PW_STREAM_STATE_ERROR || state == PW_STREAM_STATE_UNCONNECTED ||
+            (state == PW_STREAM_STATE_PAUSED && self->m_streamed))
             self->m_ended = true;
+        if (state == PW_STREAM_STATE_STREAMING)
+            self->m_streamed = true;
     }
 
     static void onParamChanged(void* data, std::uint32_t id, const spa_pod* param) {
@@ -207,8 +212,8 @@ private:
         params[1] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
             &b, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type,
             SPA_POD_Id(SPA_META_Cursor), SPA_PARAM_META_size,
-            SPA_POD_CHOICE_RANGE_Int(cursorMetaSize(64, 64), cursorMetaSize(1, 1),
-                                     cursorMetaSize(256, 256))));
+            SPA_POD_CHOICE_RANGE_Int(cursorMetaSize(384, 384), cursorMetaSize(1, 1),
+                                     cursorMetaSize(512, 512))));
         pw_stream_update_params(self->m_stream, params, 2);
     }
 
@@ -274,6 +279,7 @@ private:
     pw_core* m_core = nullptr;
     pw_stream* m_stream = nullptr;
     spa_hook m_listener{};
+    bool m_streamed = false;
     // The negotiated format, written and read on PipeWire's thread only.
     std::uint32_t m_format = SPA_VIDEO_FORMAT_BGRx;
     int m_width = 0;

@@ -80,14 +80,15 @@ public:
     }
 
     // --- the session ------------------------------------------------------------------------
+    // A stream that ended (the compositor stopped it, PipeWire went) ends the session with it.
     PortalState sessionState() override {
         update();
-        return m_session->state();
+        return state();
     }
 
     std::string statusNote() override {
         update();
-        return statusNoteFor(m_session->state());
+        return statusNoteFor(state());
     }
 
     std::string statusNoteFor(PortalState state) {
@@ -109,15 +110,15 @@ public:
         case PortalState::Active:
             break;
         }
-        if (m_frames == nullptr || m_frames->ended())
-            return "the shared monitor's picture stopped: " + m_session->reason();
+        if (m_frames == nullptr)
+            return "the shared monitor's picture did not come: " + m_session->reason();
         if (m_frames->frameSize().width == 0)
             return "waiting for the first picture of the shared monitor";
         return {};
     }
 
     bool watchOnly() const override { return !m_options.input; }
-    void setClickGuard(const Rect& allowed) override { m_guard = allowed; }
+    void setClickGuard(std::function<Rect()> allowed) override { m_guard = std::move(allowed); }
     std::uint64_t withheldClicks() const override { return m_withheld; }
     std::uint64_t userPointerMoves() override {
         update();
@@ -235,9 +236,16 @@ public:
         const int code = evdevButton(button);
         bool& held = m_held[static_cast<int>(button)];
         if (down) {
-            if (!m_session->hasInput() || m_guard.isEmpty() || !m_guard.contains(m_pointer) ||
-                userHoldsPointer()) {
+            if (!canSendInput() || userHoldsPointer())
+                return;
+            const Rect game = m_guard ? m_guard() : Rect{};
+            if (game.isEmpty() || !game.contains(m_pointer)) {
                 ++m_withheld;
+                std::fprintf(stderr,
+                             "spinwright: desktop portal: a click at (%d, %d) held back: outside "
+                             "the game (%d, %d)-(%d, %d)\n",
+                             m_pointer.x, m_pointer.y, game.left, game.top, game.right,
+                             game.bottom);
                 return;
             }
             held = true;
@@ -253,7 +261,7 @@ public:
 
     void sendKey(Key key, bool down) override {
         update();
-        if (!m_session->hasInput())
+        if (!canSendInput())
             return;
         // The compositor drops the first key event of a remote-desktop session: a Shift press
         // and release go first.
@@ -299,10 +307,18 @@ public:
     std::time_t calendarTime() override { return std::time(nullptr); }
 
 private:
+    PortalState state() const {
+        const PortalState state = m_session->state();
+        if (state == PortalState::Active && m_frames != nullptr && m_frames->ended())
+            return PortalState::Closed;
+        return state;
+    }
+
+    bool canSendInput() const { return m_session->hasInput() && state() == PortalState::Active; }
+
     bool active() {
         update();
-        return m_session->state() == PortalState::Active && m_frames != nullptr &&
-               !m_frames->ended();
+        return state() == PortalState::Active && m_frames != nullptr;
     }
 
     // Asks the portal once per run, on the first question that needs it, and follows the
@@ -320,7 +336,7 @@ private:
                 m_frames = FrameStream::open(fd, m_session->stream().node,
                                              m_options.framesPerSecond, error);
         }
-        if (m_session->state() != PortalState::Active)
+        if (state() != PortalState::Active)
             releaseHeld();
         watchPointer();
         tellStateChange();
@@ -329,7 +345,7 @@ private:
     // Each turn of the session goes to the standard error stream once, in the words of the
     // status line.
     void tellStateChange() {
-        const PortalState state = m_session->state();
+        const PortalState state = this->state();
         const bool picture = m_frames != nullptr && m_frames->frameSize().width > 0;
         if (state == m_toldState && picture == m_toldPicture)
             return;
@@ -347,7 +363,7 @@ private:
 
     void movePointer(Point to) {
         update();
-        if (!m_session->hasInput())
+        if (!canSendInput())
             return;
         m_pointer = to;
         m_ownPointer.push_back({to, tickCount()});
@@ -424,7 +440,7 @@ private:
     std::chrono::steady_clock::time_point m_start;
     std::unique_ptr<FrameStream> m_frames;
     bool m_streamTried = false;
-    Rect m_guard;
+    std::function<Rect()> m_guard;
     std::uint64_t m_withheld = 0;
     Point m_pointer;
     std::deque<std::pair<Point, std::uint32_t>> m_ownPointer;

@@ -10,6 +10,7 @@
 #include "platform/portal/PortalSession.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,9 +40,10 @@ public:
     // (waiting for the dialog, refused, ended), empty while all is well.
     virtual std::string statusNote() = 0;
     virtual bool watchOnly() const = 0;
-    // The rectangle of the shared monitor (right and bottom exclusive) that a click may land in:
-    // the game's. Until one is set, and when an empty one is, no click is sent.
-    virtual void setClickGuard(const Rect& allowed) = 0;
+    // Where on the shared monitor (right and bottom exclusive) a click may land: the located
+    // game's rectangle, asked for at every press. Without a source, and while it answers an
+    // empty rectangle, no click is sent.
+    virtual void setClickGuard(std::function<Rect()> allowed) = 0;
     // The button presses the guard held back so far.
     virtual std::uint64_t withheldClicks() const = 0;
     // How many times the pointer was seen moved by someone else than the program (the user).

@@ -222,12 +222,13 @@ private:
     // Calls a method of the portal that answers through a Request object: the Response signal
     // is watched for before the call goes out, so that a quick answer is not missed.
     void request(const char* interface, const char* method, const Append& arguments,
-                 const Append& options, Done done) {
+                 const Append& options, Done done, bool dialog = false) {
         const std::string token = nextToken();
         const std::string path = std::string(PortalPath) + "/request/" + m_sender + "/" + token;
         auto pending = std::make_unique<Pending>();
         pending->self = this;
         pending->done = std::move(done);
+        pending->dialog = dialog;
         sd_bus_slot* slot = nullptr;
         if (sd_bus_match_signal(m_bus.get(), &slot, nullptr, path.c_str(), RequestInterface,
                                 "Response", &BusPortalSession::onResponse, pending.get()) < 0)
@@ -257,6 +258,7 @@ private:
     struct Pending {
         BusPortalSession* self = nullptr;
         Done done;
+        bool dialog = false; // the request that shows the portal's dialog
         BusSlot signal;
         BusSlot reply;
     };
@@ -277,6 +279,7 @@ private:
         std::uint32_t response = 2;
         sd_bus_message_read(m, "u", &response);
         Done done = std::move(pending->done);
+        const bool dialog = pending->dialog;
         // The request is answered once: its slots go (this one included, which sd-bus allows
         // from its own callback since the slot is unreffed after the call returns).
         for (auto it = self->m_requests.begin(); it != self->m_requests.end(); ++it)
@@ -287,7 +290,8 @@ private:
             }
         if (self->m_state != PortalState::Asking)
             return 0;
-        if (response == ResponseCancelled) {
+        // The dialog belongs to Start: closing it in any other way than Share is saying no.
+        if (response == ResponseCancelled || (response != 0 && dialog)) {
             self->m_state = PortalState::Refused;
             self->m_reason = "the permission to share the screen was refused";
             return 0;
@@ -303,6 +307,15 @@ private:
 
     static int onClosed(sd_bus_message*, void* data, sd_bus_error*) {
         auto* self = static_cast<BusPortalSession*>(data);
+        // GNOME's dialog closed with Escape ends the session instead of answering the request:
+        // before the session started, that is the user saying no.
+        if (self->m_state == PortalState::Refused || self->m_state == PortalState::Failed)
+            return 0;
+        if (self->m_state == PortalState::Asking) {
+            self->m_state = PortalState::Refused;
+            self->m_reason = "the permission to share the screen was refused";
+            return 0;
+        }
         self->m_state = PortalState::Closed;
         self->m_reason = "the desktop ended the screen sharing session";
         return 0;

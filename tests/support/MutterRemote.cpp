@@ -13,6 +13,8 @@
 //                    (a window dragged by its title bar)
 //   key KEYSYM       presses and releases the key (an X keysym, e.g. 0xff0d for Return)
 //   wait MS          waits
+//   track MS         for MS milliseconds prints every place the pointer is seen at, "x y" a line
+//                    (the stream's cursor metadata: wherever anyone moved it)
 //
 // Exit status 0 when every command ran, 1 otherwise (with the reason on stderr).
 
@@ -31,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -102,7 +105,7 @@ int main(int argc, char** argv) {
     sd_bus_message_unref(reply);
     check(sd_bus_call_method(bus, MutterCast, cast.c_str(), "org.gnome.Mutter.ScreenCast.Session",
                              "RecordMonitor", &error, &reply, "sa{sv}", "", 1, "cursor-mode", "u",
-                             1u),
+                             2u),
           error, "RecordMonitor");
     sd_bus_message_read(reply, "o", &path);
     const std::string stream = path;
@@ -204,6 +207,19 @@ int main(int argc, char** argv) {
             const auto keysym = static_cast<std::uint32_t>(std::strtoul(next(), nullptr, 0));
             input("NotifyKeyboardKeysym", "ub", keysym, 1);
             input("NotifyKeyboardKeysym", "ub", keysym, 0);
+        } else if (command == "track") {
+            const auto until =
+                std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atoi(next()));
+            std::optional<spw::Point> last;
+            while (std::chrono::steady_clock::now() < until) {
+                const std::optional<spw::Point> seen = frames->pointer();
+                if (seen && (!last || !(*seen == *last))) {
+                    std::printf("%d %d\n", seen->x, seen->y);
+                    std::fflush(stdout);
+                    last = seen;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
         } else if (command == "wait") {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(next())));
         } else {
