@@ -7,10 +7,12 @@
 #include "tools/inspect/Command.h"
 
 #include "locate/WindowDiscovery.h"
+#include "platform/portal/PortalDesktop.h"
 #include "platform/x11/X11Desktop.h"
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 namespace spw::inspect {
 
@@ -74,11 +76,32 @@ WindowId parseWindowId(const std::string& text) {
     return value;
 }
 
+// The desktop the program chooses when the X server shows no candidate, or has no X server at all:
+// the portal in a Wayland session that has one. Not asked here: asking shows the portal's dialog.
+constexpr const char* PortalDesktopLine =
+    "desktop: the desktop portal (the program shares the monitor and looks for the game on it; "
+    "it asks for the permission when it starts)";
+
+std::string DisplayName(const Args& args) {
+    if (const auto given = args.option("display"))
+        return *given;
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr ? display : "";
+}
+
 int runWindows(const std::vector<std::string>& words) {
     const Args args(words, {});
     args.allowOnly({"display"});
     if (args.positionalCount() != 0)
         throw UsageError("windows takes no arguments");
+    const char* display = std::getenv("DISPLAY");
+    if (!args.option("display") && (display == nullptr || *display == '\0') &&
+        PortalDesktop::available()) {
+        std::puts("game window: none listed (a Wayland session without an X server: its windows "
+                  "are not listed)");
+        std::puts(PortalDesktopLine);
+        return 0;
+    }
     DesktopSession session(args);
     Desktop& d = session.desktop();
 
@@ -93,6 +116,8 @@ int runWindows(const std::vector<std::string>& words) {
     }
     if (game != 0)
         std::printf("game window: %s (the frontmost candidate, marked *)\n", hexId(game).c_str());
+    else if (PortalDesktop::available())
+        std::puts("game window: none (no X11 window is a candidate)");
     else if (InWaylandSession())
         std::printf("game window: none (no window is a candidate; in this Wayland session the "
                     "program shows \"%s\")\n",
@@ -100,6 +125,10 @@ int runWindows(const std::vector<std::string>& words) {
     else
         std::puts("game window: none (no window is a candidate: the program shows \"Game Not "
                   "Found\")");
+    if (game == 0 && PortalDesktop::available())
+        std::puts(PortalDesktopLine);
+    else
+        std::printf("desktop: X11 (%s)\n", DisplayName(args).c_str());
     return 0;
 }
 
