@@ -63,8 +63,9 @@ int keysym(Key key) {
 
 class PortalDesktopImpl final : public PortalDesktop {
 public:
-    PortalDesktopImpl(std::unique_ptr<PortalSession> session, const PortalOptions& options)
-        : m_session(std::move(session)), m_options(options),
+    PortalDesktopImpl(std::unique_ptr<PortalSession> session, const PortalOptions& options,
+                      FrameStreamOpener openFrames)
+        : m_session(std::move(session)), m_options(options), m_openFrames(std::move(openFrames)),
           m_start(std::chrono::steady_clock::now()) {}
 
     ~PortalDesktopImpl() override {
@@ -333,8 +334,8 @@ private:
             const int fd = m_session->openPipeWireRemote();
             std::string error;
             if (fd >= 0)
-                m_frames = FrameStream::open(fd, m_session->stream().node,
-                                             m_options.framesPerSecond, error);
+                m_frames =
+                    m_openFrames(fd, m_session->stream().node, m_options.framesPerSecond, error);
         }
         if (state() != PortalState::Active)
             releaseHeld();
@@ -437,6 +438,7 @@ private:
 
     std::unique_ptr<PortalSession> m_session;
     PortalOptions m_options;
+    FrameStreamOpener m_openFrames;
     std::chrono::steady_clock::time_point m_start;
     std::unique_ptr<FrameStream> m_frames;
     bool m_streamTried = false;
@@ -476,7 +478,13 @@ std::unique_ptr<PortalDesktop> openPortalDesktop(const PortalOptions& options, s
     std::unique_ptr<PortalSession> session = PortalSession::connect(error);
     if (!session)
         return nullptr;
-    return std::make_unique<PortalDesktopImpl>(std::move(session), options);
+    return makePortalDesktop(std::move(session), options, &FrameStream::open);
+}
+
+std::unique_ptr<PortalDesktop> makePortalDesktop(std::unique_ptr<PortalSession> session,
+                                                 const PortalOptions& options,
+                                                 FrameStreamOpener openFrames) {
+    return std::make_unique<PortalDesktopImpl>(std::move(session), options, std::move(openFrames));
 }
 
 } // namespace spw

@@ -52,4 +52,13 @@ public:
 
 std::unique_ptr<PortalDesktop> openPortalDesktop(const PortalOptions& options, std::string& error);
 
+class FrameStream;
+// Opens the frames of a started session: FrameStream::open in the program, a stand-in in tests.
+using FrameStreamOpener = std::function<std::unique_ptr<FrameStream>(
+    int pipeWireFd, std::uint32_t node, int maxFramesPerSecond, std::string& error)>;
+// The portal desktop on a session of the caller's, its frames through `openFrames`.
+std::unique_ptr<PortalDesktop> makePortalDesktop(std::unique_ptr<PortalSession> session,
+                                                 const PortalOptions& options,
+                                                 FrameStreamOpener openFrames);
+
 } // namespace spw
