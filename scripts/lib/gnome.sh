@@ -115,8 +115,7 @@ gnome_start() { # scratch folder, WxH
 
 # Answers the desktop portal's dialog as a user at the screen would, through the compositor's own
 # remote desktop (the test tool spw-mutter-remote): waits up to twenty seconds for the dialog, then
-# with "share" turns on "Allow remote interaction" (when the dialog has it) and presses Share, with
-# "refuse" presses Escape. The dialog is found by its Share button, the one button in GNOME's
+# with "share" turns on "Allow remote interaction" and presses Share, with "refuse" presses Escape. The dialog is found by its Share button, the one button in GNOME's
 # accent blue; the switch sits below it at the dialog's right edge. Fails when no dialog showed or
 # it did not go.
 gnome_portal_blue=3584e4
@@ -156,6 +155,34 @@ gnome_answer_portal() { # tool, share|refuse
     sleep 0.25
   done
   desktop_error="the portal's dialog did not go"
+  return 1
+}
+
+# Answers the dialog of a screen cast alone ("Screen Share") as a user would: picks the monitor in
+# the list below the ticked "Remember this selection" box (found by its blue tick box), then
+# presses Share, which turns blue once a monitor is picked. Fails when no dialog showed.
+gnome_answer_screencast() { # tool
+  local tool=$1 box="" l t r b n _
+  for _ in $(seq 40); do
+    box=$(gnome_run "$tool" find "$gnome_portal_blue" 2>/dev/null || true)
+    if [[ -n $box && $box != none ]]; then
+      read -r l t r b n <<<"$box"
+      ((r - l >= 12 && r - l <= 30 && b - t >= 12 && b - t <= 30)) && break
+    fi
+    box=""
+    sleep 0.5
+  done
+  [[ -n $box ]] || { desktop_error="the screen cast's dialog did not show within twenty seconds"; return 1; }
+  # The row takes a click only after the pointer rested on it a moment.
+  gnome_run "$tool" move $((l - 66)) $((b + 44)) wait 300 click $((l - 66)) $((b + 44)) wait 300 \
+    >/dev/null || return 1
+  # Share sits at the dialog's top right, above the box.
+  gnome_run "$tool" click $((r + 297)) $((t - 91)) >/dev/null || return 1
+  for _ in $(seq 20); do
+    [[ $(gnome_run "$tool" find "$gnome_portal_blue" 2>/dev/null) == none ]] && return 0
+    sleep 0.25
+  done
+  desktop_error="the screen cast's dialog did not go"
   return 1
 }
 
