@@ -255,20 +255,9 @@ private:
                 plane.maxsize)
             return;
         m_frame.resize(static_cast<std::size_t>(m_width) * m_height);
-        const auto* source = static_cast<const std::uint8_t*>(plane.data) + offset;
-        const bool swapRedBlue =
-            m_format == SPA_VIDEO_FORMAT_RGBx || m_format == SPA_VIDEO_FORMAT_RGBA;
-        for (int y = 0; y < m_height; ++y) {
-            Pixel* row = m_frame.data() + static_cast<std::size_t>(y) * m_width;
-            std::memcpy(row, source + stride * static_cast<std::size_t>(y),
-                        static_cast<std::size_t>(m_width) * 4);
-            for (int x = 0; x < m_width; ++x) {
-                Pixel p = row[x] & 0x00FFFFFFu;
-                if (swapRedBlue)
-                    p = (p & 0x00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
-                row[x] = p;
-            }
-        }
+        copyStreamFrame(
+            static_cast<const std::uint8_t*>(plane.data) + offset, stride, m_width, m_height,
+            m_format == SPA_VIDEO_FORMAT_RGBx || m_format == SPA_VIDEO_FORMAT_RGBA, m_frame.data());
         m_frameWidth = m_width;
         m_frameHeight = m_height;
         ++m_serial;
@@ -295,6 +284,29 @@ private:
 };
 
 } // namespace
+
+void copyStreamFrame(const std::uint8_t* source, std::size_t stride, int width, int height,
+                     bool redFirst, Pixel* out) {
+    // One pass a row, each pixel read whole and masked (or swapped) on its way: the compiler
+    // turns both loops into vector code.
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* from = source + stride * static_cast<std::size_t>(y);
+        Pixel* row = out + static_cast<std::size_t>(y) * width;
+        if (redFirst) {
+            for (int x = 0; x < width; ++x) {
+                Pixel p;
+                std::memcpy(&p, from + static_cast<std::size_t>(x) * 4, 4);
+                row[x] = (p & 0x00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+            }
+        } else {
+            for (int x = 0; x < width; ++x) {
+                Pixel p;
+                std::memcpy(&p, from + static_cast<std::size_t>(x) * 4, 4);
+                row[x] = p & 0x00FFFFFFu;
+            }
+        }
+    }
+}
 
 std::unique_ptr<FrameStream> FrameStream::open(int pipeWireFd, std::uint32_t node,
                                                int maxFramesPerSecond, std::string& error) {

@@ -7,12 +7,19 @@
 #include "platform/Geometry.h"
 #include "platform/Image.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace spw {
+
+// Copies one frame as the stream delivers it (4 bytes a pixel, rows `stride` bytes apart, blue
+// first or, with redFirst, red first; the fourth byte unused or alpha) into the program's pixels
+// (rows without padding, the fourth byte zero).
+void copyStreamFrame(const std::uint8_t* source, std::size_t stride, int width, int height,
+                     bool redFirst, Pixel* out);
 
 class FrameStream {
 public:

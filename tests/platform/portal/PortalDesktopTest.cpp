@@ -284,5 +284,22 @@ TEST_F(PortalDesktopTest, AnUnchangedFrameCountIsAStillScreen) {
     EXPECT_FALSE(d->screenChanged({0, 0, 99, 99}));
 }
 
+// A frame as the stream brings it, rows padded: blue first or red first, the fourth byte unused or
+// alpha. The program's pixels hold red, green and blue and a zero fourth byte.
+TEST(PortalFrames, AFrameIsCopiedIntoTheProgramsPixels) {
+    // Two rows of two pixels, each row padded to 12 bytes.
+    const std::uint8_t blueFirst[] = {0x10, 0x20, 0x30, 0xFF, 0x01, 0x02, 0x03, 0x00, 9, 9, 9, 9,
+                                      0xA0, 0xB0, 0xC0, 0x80, 0x0A, 0x0B, 0x0C, 0xFF, 9, 9, 9, 9};
+    Pixel out[4] = {};
+    copyStreamFrame(blueFirst, 12, 2, 2, false, out);
+    EXPECT_EQ(out[0], makePixel(0x30, 0x20, 0x10));
+    EXPECT_EQ(out[1], makePixel(0x03, 0x02, 0x01));
+    EXPECT_EQ(out[2], makePixel(0xC0, 0xB0, 0xA0));
+    EXPECT_EQ(out[3], makePixel(0x0C, 0x0B, 0x0A));
+    copyStreamFrame(blueFirst, 12, 2, 2, true, out);
+    EXPECT_EQ(out[0], makePixel(0x10, 0x20, 0x30));
+    EXPECT_EQ(out[3], makePixel(0x0A, 0x0B, 0x0C));
+}
+
 } // namespace
 } // namespace spw::test
