@@ -139,10 +139,12 @@ int main(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
     const bool haveX11 = display != nullptr && *display != '\0';
     std::string error;
+    // Asked once: the question may start the portal on the session bus.
+    const bool portalHere = spw::PortalDesktop::available(!line.watchOnly);
     std::unique_ptr<spw::X11Desktop> x11;
     if (haveX11) {
         x11 = spw::openX11Desktop(nullptr, error);
-        if (!x11 && !spw::PortalDesktop::available()) {
+        if (!x11 && !portalHere) {
             std::fprintf(stderr, "spinwright: cannot use the desktop %s: %s\n", display,
                          error.c_str());
             return 1;
@@ -151,7 +153,7 @@ int main(int argc, char** argv) {
     // The portal where the session is Wayland and the X server (if any) shows no window the
     // game could be in: the browser then runs as a native Wayland window.
     bool onPortal = false;
-    if (spw::PortalDesktop::available()) {
+    if (portalHere) {
         if (x11) {
             spw::setDesktop(x11.get());
             std::vector<spw::WindowId> candidates;
@@ -164,6 +166,12 @@ int main(int argc, char** argv) {
         std::fputs("spinwright: no desktop to run on: DISPLAY is not set and this is no Wayland "
                    "session with a desktop portal. Spinwright needs an X11 desktop or a Wayland "
                    "session, with the game open in a browser.\n",
+                   stderr);
+        return 1;
+    }
+    if (line.watchOnly && !onPortal) {
+        std::fputs("spinwright: --watch-only needs a Wayland session whose desktop portal offers "
+                   "a screen cast\n",
                    stderr);
         return 1;
     }

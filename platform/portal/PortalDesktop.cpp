@@ -462,7 +462,7 @@ private:
 
 } // namespace
 
-bool PortalDesktop::available() {
+bool PortalDesktop::available(bool input) {
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const bool haveBus =
@@ -471,7 +471,7 @@ bool PortalDesktop::available() {
     const char* type = std::getenv("XDG_SESSION_TYPE");
     const bool wayland = (display != nullptr && *display != '\0') ||
                          (type != nullptr && std::string(type) == "wayland");
-    return haveBus && wayland;
+    return haveBus && wayland && PortalSession::offered(input);
 }
 
 std::unique_ptr<PortalDesktop> openPortalDesktop(const PortalOptions& options, std::string& error) {

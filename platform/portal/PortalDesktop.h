@@ -32,8 +32,9 @@ inline constexpr const char* SharedMonitorClass = "Wayland monitor";
 
 class PortalDesktop : public Desktop {
 public:
-    // Whether the portal may be asked at all here: a session bus and a Wayland session.
-    static bool available();
+    // Whether the portal can be played through here: a Wayland session whose session bus has a
+    // desktop portal with a screen cast and, with input, a remote desktop.
+    static bool available(bool input = true);
 
     virtual PortalState sessionState() = 0;
     // What the status line should say about the portal: why there is no picture or no input

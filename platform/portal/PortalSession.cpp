@@ -425,6 +425,22 @@ private:
 
 } // namespace
 
+bool PortalSession::offered(bool input) {
+    sd_bus* bus = nullptr;
+    if (sd_bus_open_user(&bus) < 0)
+        return false;
+    const std::unique_ptr<sd_bus, BusDeleter> owned(bus);
+    // A portal that is there answers at once; one being started by the bus within seconds.
+    sd_bus_set_method_call_timeout(bus, 5'000'000);
+    std::uint32_t version = 0;
+    const auto has = [&](const char* interface) {
+        return sd_bus_get_property_trivial(bus, PortalName, PortalPath, interface, "version",
+                                           nullptr, 'u', &version) >= 0 &&
+               version > 0;
+    };
+    return has(ScreenCastInterface) && (!input || has(RemoteDesktopInterface));
+}
+
 std::unique_ptr<PortalSession> PortalSession::connect(std::string& error) {
     sd_bus* bus = nullptr;
     const int result = sd_bus_open_user(&bus);

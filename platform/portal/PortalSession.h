@@ -31,6 +31,9 @@ struct PortalStream {
 
 class PortalSession {
 public:
+    // Whether the session bus has a desktop portal that offers a screen cast and, with input, a
+    // remote desktop too (asked with a short timeout; the bus starts the portal when it must).
+    static bool offered(bool input);
     // Connects to the session bus; null with the reason when there is none.
     static std::unique_ptr<PortalSession> connect(std::string& error);
     virtual ~PortalSession() = default;

@@ -115,7 +115,7 @@ gnome_start() { # scratch folder, WxH
 
 # Answers the desktop portal's dialog as a user at the screen would, through the compositor's own
 # remote desktop (the test tool spw-mutter-remote): waits up to twenty seconds for the dialog, then
-# with "share" turns on "Allow remote interaction" and presses Share, with "refuse" presses Escape. The dialog is found by its Share button, the one button in GNOME's
+# with "share" turns on "Allow remote interaction" and presses Share, with "refuse" presses Cancel. The dialog is found by its Share button, the one button in GNOME's
 # accent blue; the switch sits below it at the dialog's right edge. Fails when no dialog showed or
 # it did not go.
 gnome_portal_blue=3584e4
@@ -134,10 +134,13 @@ gnome_answer_portal() { # tool, share|refuse
   done
   [[ -n $box ]] || { desktop_error="the portal's dialog did not show within twenty seconds"; return 1; }
   if [[ $answer == refuse ]]; then
-    gnome_run "$tool" key 0xff1b >/dev/null || return 1
+    # Cancel sits at the dialog's top left, level with Share.
+    gnome_run "$tool" move $((l - 380)) $(((t + b) / 2)) wait 300 click $((l - 380)) \
+      $(((t + b) / 2)) >/dev/null || return 1
   else
     local switch_x=$((r - 50)) switch_y=$((b + 183)) after
-    gnome_run "$tool" click "$switch_x" "$switch_y" >/dev/null || return 1
+    gnome_run "$tool" move "$switch_x" "$switch_y" wait 300 click "$switch_x" "$switch_y" \
+      >/dev/null || return 1
     # The switch, once on, is a lighter blue.
     for _ in $(seq 10); do
       after=$(gnome_run "$tool" find "$gnome_portal_switch_on" 2>/dev/null || true)

@@ -95,8 +95,9 @@ int runWindows(const std::vector<std::string>& words) {
     if (args.positionalCount() != 0)
         throw UsageError("windows takes no arguments");
     const char* display = std::getenv("DISPLAY");
-    if (!args.option("display") && (display == nullptr || *display == '\0') &&
-        PortalDesktop::available()) {
+    // Asked once: the question may start the portal on the session bus.
+    const bool portalHere = PortalDesktop::available();
+    if (!args.option("display") && (display == nullptr || *display == '\0') && portalHere) {
         std::puts("game window: none listed (a Wayland session without an X server: its windows "
                   "are not listed)");
         std::puts(PortalDesktopLine);
@@ -116,7 +117,7 @@ int runWindows(const std::vector<std::string>& words) {
     }
     if (game != 0)
         std::printf("game window: %s (the frontmost candidate, marked *)\n", hexId(game).c_str());
-    else if (PortalDesktop::available())
+    else if (portalHere)
         std::puts("game window: none (no X11 window is a candidate)");
     else if (InWaylandSession())
         std::printf("game window: none (no window is a candidate; in this Wayland session the "
@@ -125,7 +126,7 @@ int runWindows(const std::vector<std::string>& words) {
     else
         std::puts("game window: none (no window is a candidate: the program shows \"Game Not "
                   "Found\")");
-    if (game == 0 && PortalDesktop::available())
+    if (game == 0 && portalHere)
         std::puts(PortalDesktopLine);
     else
         std::printf("desktop: X11 (%s)\n", DisplayName(args).c_str());
