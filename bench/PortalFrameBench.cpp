@@ -33,14 +33,14 @@ void BM_PortalFrameBGRx(benchmark::State& state) {
 void BM_PortalFrameRGBx(benchmark::State& state) {
     copyFrame(state, true);
 }
-void BM_Memcpy(benchmark::State& state) {
+void BM_PortalMemcpy(benchmark::State& state) {
     spw::bench::copyAGrabsBytes(state);
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
     b->Args({1280, 1024})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 }
-BENCHMARK(BM_Memcpy)->Apply(sizes);
+BENCHMARK(BM_PortalMemcpy)->Apply(sizes);
 BENCHMARK(BM_PortalFrameBGRx)->Apply(sizes);
 BENCHMARK(BM_PortalFrameRGBx)->Apply(sizes);
 
@@ -48,7 +48,7 @@ BENCHMARK(BM_PortalFrameRGBx)->Apply(sizes);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    spw::bench::GrabRatioReporter reporter("BM_Memcpy", {"1280/1024", "1920/1080"},
+    spw::bench::GrabRatioReporter reporter("BM_PortalMemcpy", {"1280/1024", "1920/1080"},
                                            {"BM_PortalFrameBGRx", "BM_PortalFrameRGBx"});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
