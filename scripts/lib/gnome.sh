@@ -115,24 +115,33 @@ gnome_start() { # scratch folder, WxH
 
 # Answers the desktop portal's dialog as a user at the screen would, through the compositor's own
 # remote desktop (the test tool spw-mutter-remote): waits up to twenty seconds for the dialog, then
-# with "share" turns on "Allow remote interaction" and presses Share, with "refuse" presses Cancel. The dialog is found by its Share button, the one button in GNOME's
-# accent blue; the switch sits below it at the dialog's right edge. Fails when no dialog showed or
-# it did not go.
+# with "share" turns on "Allow remote interaction" and presses Share, with "refuse" presses
+# Cancel. The dialog is found by its Share button, the one button in GNOME's accent blue; Cancel
+# sits level with it at the dialog's left, the switch below it at the dialog's right edge. Fails
+# when no dialog showed or it did not go.
 gnome_portal_blue=3584e4
 gnome_portal_switch_on=4990e7
-gnome_answer_portal() { # tool, share|refuse
-  local tool=$1 answer=$2 box="" l t r b n _
+
+# Waits up to twenty seconds until the screen's pixels of GNOME's accent blue make one box of a
+# size in the given ranges, and sets l t r b (right and bottom inclusive) to it.
+gnome_wait_for_blue() { # tool, min width, max width, min height, max height
+  local box n _
   for _ in $(seq 40); do
-    box=$(gnome_run "$tool" find "$gnome_portal_blue" 2>/dev/null || true)
+    box=$(gnome_run "$1" find "$gnome_portal_blue" 2>/dev/null || true)
     if [[ -n $box && $box != none ]]; then
       read -r l t r b n <<<"$box"
-      # A button of about 80 x 34 pixels, nearly all of it blue.
-      ((r - l >= 40 && r - l <= 160 && b - t >= 20 && b - t <= 50)) && break
+      ((r - l >= $2 && r - l <= $3 && b - t >= $4 && b - t <= $5)) && return 0
     fi
-    box=""
     sleep 0.5
   done
-  [[ -n $box ]] || { desktop_error="the portal's dialog did not show within twenty seconds"; return 1; }
+  return 1
+}
+
+gnome_answer_portal() { # tool, share|refuse
+  local tool=$1 answer=$2 box="" l t r b n _
+  # Share: a button of about 80 x 34 pixels, nearly all of it blue.
+  gnome_wait_for_blue "$tool" 40 160 20 50 \
+    || { desktop_error="the portal's dialog did not show within twenty seconds"; return 1; }
   if [[ $answer == refuse ]]; then
     # Cancel sits at the dialog's top left, level with Share.
     gnome_run "$tool" move $((l - 380)) $(((t + b) / 2)) wait 300 click $((l - 380)) \
@@ -165,17 +174,10 @@ gnome_answer_portal() { # tool, share|refuse
 # the list below the ticked "Remember this selection" box (found by its blue tick box), then
 # presses Share, which turns blue once a monitor is picked. Fails when no dialog showed.
 gnome_answer_screencast() { # tool
-  local tool=$1 box="" l t r b n _
-  for _ in $(seq 40); do
-    box=$(gnome_run "$tool" find "$gnome_portal_blue" 2>/dev/null || true)
-    if [[ -n $box && $box != none ]]; then
-      read -r l t r b n <<<"$box"
-      ((r - l >= 12 && r - l <= 30 && b - t >= 12 && b - t <= 30)) && break
-    fi
-    box=""
-    sleep 0.5
-  done
-  [[ -n $box ]] || { desktop_error="the screen cast's dialog did not show within twenty seconds"; return 1; }
+  local tool=$1 l t r b _
+  # The tick box: about 20 x 20 pixels.
+  gnome_wait_for_blue "$tool" 12 30 12 30 \
+    || { desktop_error="the screen cast's dialog did not show within twenty seconds"; return 1; }
   # The row takes a click only after the pointer rested on it a moment.
   gnome_run "$tool" move $((l - 66)) $((b + 44)) wait 300 click $((l - 66)) $((b + 44)) wait 300 \
     >/dev/null || return 1
