@@ -19,8 +19,19 @@ namespace {
 
 // Room for a cursor bitmap of up to 512 x 512 in the cursor metadata; the program reads only the
 // position, but the compositor sends the metadata only when the bitmap fits.
-constexpr std::uint32_t cursorMetaSize(std::uint32_t width, std::uint32_t height) {
-    return sizeof(spa_meta_cursor) + sizeof(spa_meta_bitmap) + width * height * 4;
+constexpr int cursorMetaSize(int width, int height) {
+    return static_cast<int>(sizeof(spa_meta_cursor) + sizeof(spa_meta_bitmap)) + width * height * 4;
+}
+
+// A parameter object, as spa_pod_builder_add_object makes one, without that macro's statement
+// expression: the properties are key and value pairs of the SPA_POD_* forms.
+template <class... Properties>
+const spa_pod* buildObject(spa_pod_builder& b, std::uint32_t type, std::uint32_t id,
+                           Properties... properties) {
+    spa_pod_frame frame{};
+    spa_pod_builder_push_object(&b, &frame, type, id);
+    spa_pod_builder_add(&b, properties..., 0);
+    return static_cast<const spa_pod*>(spa_pod_builder_pop(&b, &frame));
 }
 
 // PipeWire is set up once per process and never torn down: pw_deinit while another stream of the
@@ -74,7 +85,8 @@ public:
         }();
         pw_stream_add_listener(m_stream, &m_listener, &events, this);
         std::uint8_t buffer[1024];
-        spa_pod_builder b = SPA_POD_BUILDER_INIT(buffer, sizeof(buffer));
+        spa_pod_builder b{};
+        spa_pod_builder_init(&b, buffer, sizeof(buffer));
         const spa_pod* params[1] = {formatParam(b, maxFps)};
         const int result = pw_stream_connect(
             m_stream, PW_DIRECTION_INPUT, node,
@@ -130,7 +142,8 @@ public:
             return;
         pw_thread_loop_lock(m_loop);
         std::uint8_t buffer[1024];
-        spa_pod_builder b = SPA_POD_BUILDER_INIT(buffer, sizeof(buffer));
+        spa_pod_builder b{};
+        spa_pod_builder_init(&b, buffer, sizeof(buffer));
         const spa_pod* params[1] = {formatParam(b, framesPerSecond)};
         pw_stream_update_params(m_stream, params, 1);
         pw_thread_loop_unlock(m_loop);
@@ -163,8 +176,8 @@ private:
         spa_fraction anyRate{0, 1};
         spa_fraction cap{static_cast<std::uint32_t>(std::max(1, maxFps)), 1};
         spa_fraction minCap{1, 1};
-        return static_cast<const spa_pod*>(spa_pod_builder_add_object(
-            &b, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType,
+        return buildObject(
+            b, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType,
             SPA_POD_Id(SPA_MEDIA_TYPE_video), SPA_FORMAT_mediaSubtype,
             SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw), SPA_FORMAT_VIDEO_format,
             SPA_POD_CHOICE_ENUM_Id(5, SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_BGRx,
@@ -172,7 +185,7 @@ private:
                                    SPA_VIDEO_FORMAT_RGBA),
             SPA_FORMAT_VIDEO_size, SPA_POD_CHOICE_RANGE_Rectangle(&defaultSize, &minSize, &maxSize),
             SPA_FORMAT_VIDEO_framerate, SPA_POD_Fraction(&anyRate), SPA_FORMAT_VIDEO_maxFramerate,
-            SPA_POD_CHOICE_RANGE_Fraction(&cap, &minCap, &cap)));
+            SPA_POD_CHOICE_RANGE_Fraction(&cap, &minCap, &cap));
     }
 
     static void onStateChanged(void* data, pw_stream_state, pw_stream_state state, const char*) {
@@ -203,17 +216,18 @@ private:
         self->m_height = static_cast<int>(info.size.height);
 
         std::uint8_t buffer[1024];
-        spa_pod_builder b = SPA_POD_BUILDER_INIT(buffer, sizeof(buffer));
+        spa_pod_builder b{};
+        spa_pod_builder_init(&b, buffer, sizeof(buffer));
         const spa_pod* params[2];
         // Frames in shared memory: the compositor then needs no GPU, and a frame is read in place.
-        params[0] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
-            &b, SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers, SPA_PARAM_BUFFERS_dataType,
-            SPA_POD_CHOICE_FLAGS_Int((1 << SPA_DATA_MemPtr) | (1 << SPA_DATA_MemFd))));
-        params[1] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
-            &b, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type,
-            SPA_POD_Id(SPA_META_Cursor), SPA_PARAM_META_size,
-            SPA_POD_CHOICE_RANGE_Int(cursorMetaSize(384, 384), cursorMetaSize(1, 1),
-                                     cursorMetaSize(512, 512))));
+        params[0] = buildObject(
+            b, SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers, SPA_PARAM_BUFFERS_dataType,
+            SPA_POD_CHOICE_FLAGS_Int((1 << SPA_DATA_MemPtr) | (1 << SPA_DATA_MemFd)));
+        params[1] =
+            buildObject(b, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type,
+                        SPA_POD_Id(SPA_META_Cursor), SPA_PARAM_META_size,
+                        SPA_POD_CHOICE_RANGE_Int(cursorMetaSize(384, 384), cursorMetaSize(1, 1),
+                                                 cursorMetaSize(512, 512)));
         pw_stream_update_params(self->m_stream, params, 2);
     }
 

@@ -85,7 +85,7 @@ public:
         m_input = input;
         m_state = PortalState::Asking;
         std::uint32_t modes = 0;
-        sd_bus_error error = SD_BUS_ERROR_NULL;
+        sd_bus_error error{};
         if (sd_bus_get_property_trivial(m_bus.get(), PortalName, PortalPath, ScreenCastInterface,
                                         "AvailableCursorModes", &error, 'u', &modes) < 0) {
             fail("the desktop portal offers no screen cast (" + text(error) + ")");
@@ -137,7 +137,7 @@ public:
     int openPipeWireRemote() override {
         if (m_state != PortalState::Active)
             return -1;
-        sd_bus_error error = SD_BUS_ERROR_NULL;
+        sd_bus_error error{};
         sd_bus_message* reply = nullptr;
         int fd = -1;
         if (sd_bus_call_method(m_bus.get(), PortalName, PortalPath, ScreenCastInterface,

@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     sd_bus* bus = nullptr;
     if (sd_bus_open_user(&bus) < 0)
         fail("no session bus");
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{};
     sd_bus_message* reply = nullptr;
 
     check(sd_bus_call_method(bus, Mutter, "/org/gnome/Mutter/RemoteDesktop", Mutter,
