@@ -137,18 +137,6 @@ public:
     }
     bool ended() const override { return m_ended.load(); }
 
-    void setMaxFramesPerSecond(int framesPerSecond) override {
-        if (m_stream == nullptr)
-            return;
-        pw_thread_loop_lock(m_loop);
-        std::uint8_t buffer[1024];
-        spa_pod_builder b{};
-        spa_pod_builder_init(&b, buffer, sizeof(buffer));
-        const spa_pod* params[1] = {formatParam(b, framesPerSecond)};
-        pw_stream_update_params(m_stream, params, 1);
-        pw_thread_loop_unlock(m_loop);
-    }
-
 private:
     void close() {
         if (m_loop != nullptr)

@@ -41,8 +41,6 @@ public:
     virtual std::optional<Point> pointer() const = 0;
     // Whether the stream ended or failed (the compositor stopped it, PipeWire went away).
     virtual bool ended() const = 0;
-    // Caps the frame rate anew.
-    virtual void setMaxFramesPerSecond(int framesPerSecond) = 0;
 };
 
 } // namespace spw

@@ -448,6 +448,9 @@ std::unique_ptr<PortalSession> PortalSession::connect(std::string& error) {
         error = "no session bus to reach the desktop portal on";
         return nullptr;
     }
+    // The portal answers its calls at once (the dialog's answer comes as a signal): a call that
+    // hangs means a portal that hangs, and the program does not wait on it for long.
+    sd_bus_set_method_call_timeout(bus, 5'000'000);
     return std::make_unique<BusPortalSession>(bus);
 }
 

@@ -81,7 +81,6 @@ public:
     Size frameSize() const override { return {1280, 1024}; }
     std::optional<Point> pointer() const override { return m_screen.pointer; }
     bool ended() const override { return m_screen.ended; }
-    void setMaxFramesPerSecond(int) override {}
 
 private:
     Screen& m_screen;
