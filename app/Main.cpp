@@ -9,6 +9,7 @@
 #include "app/SupportLibrary.h"
 #include "app/TerminationSignals.h"
 #include "app/X11WindowClass.h"
+#include "locate/BrowserUpkeep.h"
 #include "locate/WindowDiscovery.h"
 #include "platform/portal/PortalDesktop.h"
 #include "platform/x11/X11Desktop.h"
@@ -18,6 +19,7 @@
 #include <QCommandLineParser>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -150,14 +152,17 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    // The portal where the session is Wayland and the X server (if any) shows no window the
-    // game could be in: the browser then runs as a native Wayland window.
+    // The portal where the session is Wayland and the X server (if any) shows no browser window:
+    // the browser then runs as a native Wayland window.
     bool onPortal = false;
     if (portalHere) {
         if (x11) {
             spw::setDesktop(x11.get());
             std::vector<spw::WindowId> candidates;
-            onPortal = spw::EnumCandidateWindows(candidates) == 0 || line.watchOnly;
+            spw::EnumCandidateWindows(candidates);
+            const bool x11Browser =
+                std::any_of(candidates.begin(), candidates.end(), spw::IsZoomResettableBrowser);
+            onPortal = !x11Browser || line.watchOnly;
             spw::setDesktop(nullptr);
         } else {
             onPortal = true;

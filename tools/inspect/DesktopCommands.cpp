@@ -6,10 +6,12 @@
 
 #include "tools/inspect/Command.h"
 
+#include "locate/BrowserUpkeep.h"
 #include "locate/WindowDiscovery.h"
 #include "platform/portal/PortalDesktop.h"
 #include "platform/x11/X11Desktop.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -126,7 +128,10 @@ int runWindows(const std::vector<std::string>& words) {
     else
         std::puts("game window: none (no window is a candidate: the program shows \"Game Not "
                   "Found\")");
-    if (game == 0 && portalHere)
+    // As the program chooses: X11 where a browser is among its candidates.
+    std::vector<WindowId> candidates;
+    EnumCandidateWindows(candidates);
+    if (portalHere && std::none_of(candidates.begin(), candidates.end(), IsZoomResettableBrowser))
         std::puts(PortalDesktopLine);
     else
         std::printf("desktop: X11 (%s)\n", DisplayName(args).c_str());
