@@ -1,4 +1,5 @@
 #include "app/CBaseTemplateDlg.h"
+#include "app/DesktopBackend.h"
 
 #include "app/BuildInfo.h"
 #include "app/Sound.h"
@@ -91,9 +92,11 @@ CBaseTemplateDlg::CBaseTemplateDlg(std::unique_ptr<PlayCore> game, QWidget* pare
     connect(&showHintButton(), &QAbstractButton::clicked, this, [this] { onShowHint(); });
     connect(&playHintButton(), &QAbstractButton::clicked, this, [this] { onPlayHint(); });
     connect(&collapseButton(), &QAbstractButton::clicked, this, [this] { onCollapseExpand(); });
+    guardPortalClicks([this] { return m_game->gameAreaOnScreen(); });
 }
 
 CBaseTemplateDlg::~CBaseTemplateDlg() {
+    guardPortalClicks({});
     setRankImageChangedHook({});
     if (m_tray)
         m_tray->hide();

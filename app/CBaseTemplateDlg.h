@@ -220,6 +220,8 @@ private:
     // stays there.
     std::string m_feedback;
     std::uint32_t m_feedbackUntil = 0;
+    // What the desktop portal has to say at the latest tick (empty on X11).
+    std::string m_portalNote;
     // Since when the game has not been located (the tick of the first monitoring tick that did
     // not locate it).
     std::optional<std::uint32_t> m_notLocatedSince;

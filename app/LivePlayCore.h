@@ -24,6 +24,7 @@ public:
     bool zoomResetPending() override;
     std::string locationNote() override;
     std::string locationNoteDetail() override;
+    Rect gameAreaOnScreen() override { return m_screen.gameAreaOnScreen(); }
     std::string Step() override;
     bool PlayActions(const ActionList& codes) override;
     int ReadCoins() override;

@@ -30,6 +30,9 @@ public:
     // The whole sentence behind a short note (the status line's tool tip); empty when the note
     // says it all.
     virtual std::string locationNoteDetail() = 0;
+    // Where the located game lies on the screen (right and bottom exclusive), empty when it is
+    // not located.
+    virtual Rect gameAreaOnScreen() { return {}; }
 
     // --- one look and one play ---------------------------------------------------------------
     // Step and PlayActions come with AutoPlayGame.

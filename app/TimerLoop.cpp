@@ -2,6 +2,7 @@
 // the play-time limit, the clock, keeping the game in front, and the waits for the engine.
 
 #include "app/CBaseTemplateDlg.h"
+#include "app/DesktopBackend.h"
 
 #include "app/StatusAdvice.h"
 #include "app/SupportLibrary.h"
@@ -224,6 +225,16 @@ void CBaseTemplateDlg::onMonitorTimer() {
     // While the user writes a bug report the program holds still.
     if (!bugReportOpen()) {
         const std::uint32_t now = desktop().tickCount();
+        // On the desktop portal the session's end or the user's hand on the mouse stops
+        // automatic play.
+        const PortalTick portal = portalTick(m_autoPlayOn);
+        if (portal.stopPlay) {
+            toggleAutoPlay();
+            m_feedback = portal.stopReason;
+            m_feedbackUntil = now + FeedbackTime;
+            setStatus(m_feedback);
+        }
+        m_portalNote = portal.note;
         if (m_game->IsLocated() || m_game->Locate()) {
             m_notLocatedSince.reset();
             m_feedback.clear();
@@ -241,10 +252,13 @@ void CBaseTemplateDlg::showNotLocated(std::uint32_t now) {
         m_notLocatedSince = now;
     if (!m_feedback.empty() && static_cast<std::int32_t>(m_feedbackUntil - now) > 0)
         setStatus(m_feedback);
+    else if (!m_portalNote.empty())
+        setStatus(m_portalNote);
     else if (!m_game->IsWindowFound() && m_autoPlayStoppedByLoss)
         setStatus(AutoPlayStoppedNote);
     else if (!m_game->IsWindowFound())
-        setStatus(InWaylandSession() ? std::string(WaylandBrowserNote) : "Game Not Found");
+        setStatus(InWaylandSession() && portalDesktop() == nullptr ? std::string(WaylandBrowserNote)
+                                                                   : "Game Not Found");
     else if (!m_game->IsLocated())
         setStatus(searchingStatus(), m_game->locationNoteDetail());
 }

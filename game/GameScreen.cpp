@@ -353,6 +353,13 @@ bool GameScreen::takeSearch(int screen) {
     return true;
 }
 
+Rect GameScreen::gameAreaOnScreen() const {
+    const LocationState& s = g_location;
+    if (!s.located || !s.gameAreaKnown || m_gameWindow == 0)
+        return {};
+    return s.gameArea.translated(WindowToScreen(m_gameWindow, {0, 0}));
+}
+
 void GameScreen::diagnoseWhenDue() {
     LocationState& s = g_location;
     if (s.missedCalls < UnlockedSearchPhases)

@@ -129,6 +129,9 @@ public:
     // The glyph recogniser the number readers use.
     TextRecog& recogniser() { return m_recogniser; }
     Point origin() const { return {m_x0, m_y0}; }
+    // Where the located game's page lies on the screen (right and bottom exclusive); empty while
+    // the game is not located. A backend's click guard keeps clicks inside it.
+    Rect gameAreaOnScreen() const;
     // Detectors may move a spot's rectangle onto what they found, until the next location.
     const Rect& spotRect(int spot) const { return m_spotRects.at(static_cast<std::size_t>(spot)); }
     Rect& spotRect(int spot) { return m_spotRects.at(static_cast<std::size_t>(spot)); }

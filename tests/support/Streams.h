@@ -20,11 +20,11 @@ struct Streams {
     std::string err;
 };
 
-// Runs the words (the first is the program) through the shell with DISPLAY unset, so that nothing
-// the test checks can depend on a desktop.
+// Runs the words (the first is the program) through the shell with DISPLAY unset and outside any
+// Wayland session, so that nothing the test checks can depend on a desktop.
 inline Streams runWithoutDesktop(const std::vector<std::string>& words) {
     ScratchFolder scratch;
-    std::string command = "env -u DISPLAY";
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE";
     for (const std::string& w : words)
         command.append(" ").append(shellQuoted(w));
     command += " 2>" + shellQuoted(scratch.file("stderr")) + " </dev/null";

@@ -6,15 +6,19 @@
 
 #include "tools/inspect/Command.h"
 
+#include "locate/BrowserUpkeep.h"
 #include "locate/WindowDiscovery.h"
 #ifdef SPW_HAVE_WIN32
 #include "platform/win32/Win32Desktop.h"
 #else
+#include "platform/portal/PortalDesktop.h"
 #include "platform/x11/X11Desktop.h"
 #endif
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 namespace spw::inspect {
 
@@ -88,11 +92,52 @@ WindowId parseWindowId(const std::string& text) {
     return value;
 }
 
+// The desktop the program chooses when the X server shows no candidate, or has no X server at all:
+// the portal in a Wayland session that has one. Not asked here: asking shows the portal's dialog.
+constexpr const char* PortalDesktopLine =
+    "desktop: the desktop portal (the program shares the monitor and looks for the game on it; "
+    "it asks for the permission when it starts)";
+
+[[maybe_unused]] std::string DisplayName(const Args& args) {
+    if (const auto given = args.option("display"))
+        return *given;
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr ? display : "";
+}
+
+// Whether the session offers the desktop portal (a Wayland session on Linux; never on Windows).
+bool portalAvailable() {
+#ifdef SPW_HAVE_WIN32
+    return false;
+#else
+    return PortalDesktop::available();
+#endif
+}
+
+// The desktop the program works on when it takes no portal.
+std::string NativeDesktopLine(const Args& args) {
+#ifdef SPW_HAVE_WIN32
+    (void)args;
+    return "desktop: Win32";
+#else
+    return "desktop: X11 (" + DisplayName(args) + ")";
+#endif
+}
+
 int runWindows(const std::vector<std::string>& words) {
     const Args args(words, {});
     args.allowOnly({"display"});
     if (args.positionalCount() != 0)
         throw UsageError("windows takes no arguments");
+    const char* display = std::getenv("DISPLAY");
+    // Asked once: the question may start the portal on the session bus.
+    const bool portalHere = portalAvailable();
+    if (!args.option("display") && (display == nullptr || *display == '\0') && portalHere) {
+        std::puts("game window: none listed (a Wayland session without an X server: its windows "
+                  "are not listed)");
+        std::puts(PortalDesktopLine);
+        return 0;
+    }
     DesktopSession session(args);
     Desktop& d = session.desktop();
 
@@ -107,6 +152,8 @@ int runWindows(const std::vector<std::string>& words) {
     }
     if (game != 0)
         std::printf("game window: %s (the frontmost candidate, marked *)\n", hexId(game).c_str());
+    else if (portalHere)
+        std::puts("game window: none (no X11 window is a candidate)");
     else if (InWaylandSession())
         std::printf("game window: none (no window is a candidate; in this Wayland session the "
                     "program shows \"%s\")\n",
@@ -114,6 +161,13 @@ int runWindows(const std::vector<std::string>& words) {
     else
         std::puts("game window: none (no window is a candidate: the program shows \"Game Not "
                   "Found\")");
+    // As the program chooses: X11 where a browser is among its candidates.
+    std::vector<WindowId> candidates;
+    EnumCandidateWindows(candidates);
+    if (portalHere && std::none_of(candidates.begin(), candidates.end(), IsZoomResettableBrowser))
+        std::puts(PortalDesktopLine);
+    else
+        std::puts(NativeDesktopLine(args).c_str());
     return 0;
 }
 
