@@ -119,6 +119,9 @@ private:
                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * b)),
                                      m_masks[b]),
                                  t[b]));
+            // The sum is looked at every other row: a place is given up a row later at most.
+            if ((y & 1) == 0)
+                continue;
             const auto sum = static_cast<std::uint64_t>(
                 _mm_cvtsi128_si32(_mm_add_epi32(total, _mm_srli_si128(total, 8))));
             if (sum > limit)
