@@ -65,28 +65,27 @@ inline std::uint32_t rowDifference(const std::uint8_t* picture, const std::uint8
 }
 
 #if defined(__SSE2__)
-// A template at most eight pixels wide, held as one or two 16-byte blocks a row with masks that
+// A template at most sixteen pixels wide, held as up to four 16-byte blocks a row with masks that
 // clear the picture's unused bytes and those past the template's width: the differences at a
 // place read whole blocks.
 class NarrowPattern {
 public:
-    static constexpr int MostWidth = 8;
+    static constexpr int MostWidth = 16;
     explicit NarrowPattern(const Plane& tmpl)
-        : m_height(tmpl.height()), m_blocks(tmpl.width() > 4 ? 2 : 1) {
+        : m_height(tmpl.height()), m_blocks((tmpl.width() + 3) / 4) {
         const int used = tmpl.width() * 4;
-        alignas(16) std::uint8_t mask[32] = {};
+        alignas(16) std::uint8_t mask[64] = {};
         for (int i = 0; i < used; ++i)
             mask[i] = i % 4 == 3 ? 0 : 0xFF;
-        m_masks[0] = _mm_load_si128(reinterpret_cast<const __m128i*>(mask));
-        m_masks[1] = _mm_load_si128(reinterpret_cast<const __m128i*>(mask + 16));
+        for (int b = 0; b < 4; ++b)
+            m_masks[b] = _mm_load_si128(reinterpret_cast<const __m128i*>(mask + 16 * b));
         m_rows.resize(static_cast<std::size_t>(m_height));
         for (int y = 0; y < m_height; ++y) {
-            alignas(16) std::uint8_t row[32] = {};
+            alignas(16) std::uint8_t row[64] = {};
             std::memcpy(row, tmpl.row(y), static_cast<std::size_t>(used));
-            m_rows[static_cast<std::size_t>(y)].block[0] =
-                _mm_load_si128(reinterpret_cast<const __m128i*>(row));
-            m_rows[static_cast<std::size_t>(y)].block[1] =
-                _mm_load_si128(reinterpret_cast<const __m128i*>(row + 16));
+            for (int b = 0; b < 4; ++b)
+                m_rows[static_cast<std::size_t>(y)].block[b] =
+                    _mm_load_si128(reinterpret_cast<const __m128i*>(row + 16 * b));
         }
     }
     // The bytes read from the start of each row of a place.
@@ -94,21 +93,35 @@ public:
 
     std::uint64_t difference(const std::uint8_t* at, std::size_t stride,
                              std::uint64_t limit) const {
+        switch (m_blocks) {
+        case 1:
+            return differenceOf<1>(at, stride, limit);
+        case 2:
+            return differenceOf<2>(at, stride, limit);
+        case 3:
+            return differenceOf<3>(at, stride, limit);
+        default:
+            return differenceOf<4>(at, stride, limit);
+        }
+    }
+
+private:
+    template <int Blocks>
+    std::uint64_t differenceOf(const std::uint8_t* at, std::size_t stride,
+                               std::uint64_t limit) const {
         __m128i total = _mm_setzero_si128();
         for (int y = 0; y < m_height; ++y, at += stride) {
             const __m128i* t = m_rows[static_cast<std::size_t>(y)].block;
-            total = _mm_add_epi64(
-                total,
-                _mm_sad_epu8(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)),
-                                           m_masks[0]),
-                             t[0]));
-            if (m_blocks == 2)
+            for (int b = 0; b < Blocks; ++b)
                 total = _mm_add_epi64(
                     total,
-                    _mm_sad_epu8(
-                        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16)),
-                                      m_masks[1]),
-                        t[1]));
+                    _mm_sad_epu8(_mm_and_si128(
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * b)),
+                                     m_masks[b]),
+                                 t[b]));
+            // The sum is looked at every other row: a place is given up a row later at most.
+            if ((y & 1) == 0)
+                continue;
             const auto sum = static_cast<std::uint64_t>(
                 _mm_cvtsi128_si32(_mm_add_epi32(total, _mm_srli_si128(total, 8))));
             if (sum > limit)
@@ -118,12 +131,11 @@ public:
             _mm_cvtsi128_si32(_mm_add_epi32(total, _mm_srli_si128(total, 8))));
     }
 
-private:
     int m_height;
     int m_blocks;
-    __m128i m_masks[2];
+    __m128i m_masks[4];
     struct Row {
-        __m128i block[2];
+        __m128i block[4];
     };
     std::vector<Row> m_rows;
 };

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace spw {
 
@@ -62,8 +63,10 @@ void measure(const Image& picture, const Image& tmpl, AnchorCandidate& a,
         }
 }
 
+// `exact`: where the anchor matches within its tolerance (its centre), if it does.
 AnchorCandidate candidateFor(const Image& picture, const closest::Pyramid& pyramid,
-                             const AnchorEntry& entry, std::uint64_t& closestDifference) {
+                             const AnchorEntry& entry, const std::optional<Point>& exact,
+                             std::uint64_t& closestDifference) {
     AnchorCandidate a;
     a.bitmapId = entry.bitmapId;
     a.screen = entry.screen;
@@ -73,8 +76,8 @@ AnchorCandidate candidateFor(const Image& picture, const closest::Pyramid& pyram
     a.bitmapHeight = tmpl.height();
     if (tmpl.empty() || tmpl.width() > picture.width() || tmpl.height() > picture.height())
         return a;
-    Point centre;
-    const bool matched = MatchTemplate(picture, tmpl, entry.tolerance, centre);
+    const bool matched = exact.has_value();
+    const Point centre = exact.value_or(Point{});
     Point topLeft = {centre.x - tmpl.width() / 2, centre.y - tmpl.height() / 2};
     if (!matched) {
         const closest::Match m = closest::closestMatch(pyramid, tmpl, closest::CarefulSearch);
@@ -396,11 +399,16 @@ Diagnosis DiagnoseGamePicture(const Image& input, const std::vector<DiagnosisAnc
     // How close each anchor comes at its own size, relative to its contrast: the scale search
     // starts from the best of these.
     std::vector<double> fullSize;
-    for (const AnchorEntry& entry : order) {
+    std::vector<TemplateSought> sought;
+    for (const AnchorEntry& entry : order)
+        sought.push_back({&entry.picture, entry.tolerance});
+    const std::vector<std::optional<Point>> exact = MatchTemplates(picture, sought);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const AnchorEntry& entry = order[i];
         if (stopped(cancelled))
             return d;
         std::uint64_t difference = UINT64_MAX;
-        d.anchors.push_back(candidateFor(picture, pyramid, entry, difference));
+        d.anchors.push_back(candidateFor(picture, pyramid, entry, exact[i], difference));
         fullSize.push_back(difference == UINT64_MAX ? 1e9
                                                     : double(difference) / contrast(entry.picture));
     }

@@ -39,6 +39,29 @@ bool MatchTemplate(const Image& image, const Image& tmpl, int tolerance, Point& 
     return scan::match(fastestKernels(), image, tmpl, tolerance, 0, centre);
 }
 
+std::vector<std::optional<Point>> MatchTemplates(const Image& image,
+                                                 const std::vector<TemplateSought>& sought) {
+    std::vector<scan::Sought> together;
+    std::vector<std::size_t> alone;
+    for (std::size_t i = 0; i < sought.size(); ++i) {
+        const Image* tmpl = sought[i].tmpl;
+        const bool own =
+            tmpl == nullptr || image.isPalette() || tmpl->isPalette() || !fitsProbeTable(*tmpl);
+        together.push_back({own ? nullptr : tmpl, sought[i].tolerance});
+        if (own)
+            alone.push_back(i);
+    }
+    std::vector<std::optional<Point>> answers = scan::matchEach(fastestKernels(), image, together);
+    // Palette pictures and huge templates take their own searches.
+    for (const std::size_t i : alone) {
+        Point centre;
+        if (sought[i].tmpl != nullptr &&
+            MatchTemplate(image, *sought[i].tmpl, sought[i].tolerance, centre))
+            answers[i] = centre;
+    }
+    return answers;
+}
+
 bool MatchTemplatePartial(const Image& image, const Image& tmpl, int missPercent, Point& centre) {
     if (!fitsProbeTable(tmpl))
         return reference::MatchTemplatePartial(image, tmpl, matchTolerance(), missPercent, centre);

@@ -3,6 +3,9 @@
 #include "platform/Desktop.h"
 #include "platform/Image.h"
 
+#include <optional>
+#include <vector>
+
 namespace spw {
 
 // Searches the image for the template, positions in row-major order (rows first, then columns),
@@ -12,6 +15,17 @@ namespace spw {
 bool MatchTemplate(const Image& image, const Image& tmpl, Point& centre);
 // The same with the tolerance given, for searches that must not read or set the shared one.
 bool MatchTemplate(const Image& image, const Image& tmpl, int tolerance, Point& centre);
+
+// A template and the tolerance it is looked for with.
+struct TemplateSought {
+    const Image* tmpl;
+    int tolerance;
+};
+// For each template, the centre MatchTemplate with its tolerance finds, or nothing: the same
+// answers, with the picture read about once for all of them rather than once for each, which on a
+// large picture saves most of the time.
+std::vector<std::optional<Point>> MatchTemplates(const Image& image,
+                                                 const std::vector<TemplateSought>& sought);
 
 // The same, allowing up to missPercent / 100 * w * h differing pixels (computed in single
 // precision, truncated). Palette pictures must match exactly.

@@ -90,12 +90,64 @@ std::vector<const Kernels*> supportedKernels() {
     return sets;
 }
 
+namespace {
+
+// A search of true-colour pictures laid out for the kernels, with its probes; `settled` when the
+// answer (`found`, `topLeft`) needs no scan.
+struct LaidOut {
+    bool settled = false;
+    bool found = false;
+    Point topLeft;
+    std::vector<Probe> probes;
+    Search search;
+};
+
+LaidOut layOut(const Kernels& kernels, const Image& image, const Image& tmpl, int tolerance,
+               int budget) {
+    LaidOut out;
+    const int w = tmpl.width(), h = tmpl.height();
+    const long pixels = static_cast<long>(w) * h;
+    // Budgets below 0 reject a position at its first miss, as 0 does. Once the budget covers the
+    // whole template, every position qualifies and the first one is the answer; a negative
+    // tolerance makes every pixel a miss, so then nothing else can qualify.
+    budget = std::max(budget, 0);
+    if (budget >= pixels) {
+        out.settled = out.found = true;
+        return out;
+    }
+    if (tolerance < 0) {
+        out.settled = true;
+        return out;
+    }
+    tolerance = std::min(tolerance, 255);
+
+    const long positions = static_cast<long>(image.width() - w + 1) * (image.height() - h + 1);
+    out.probes = rankedProbes(kernels, image, tmpl, tolerance, positions);
+    out.search.image = image.pixels();
+    out.search.stride = image.width();
+    out.search.columns = image.width() - w + 1;
+    out.search.rows = image.height() - h + 1;
+    out.search.probes = out.probes.data();
+    out.search.probeCount = static_cast<int>(pixels);
+    out.search.budget = budget;
+    return out;
+}
+
+bool fits(const Image& image, const Image& tmpl) {
+    return !image.empty() && !tmpl.empty() && tmpl.width() <= image.width() &&
+           tmpl.height() <= image.height();
+}
+
+// Rows of positions each template is searched in before the next template's turn: with the rows
+// its pixels lie in, a band of a 3840-pixel picture stays in the processor's cache for them all.
+constexpr int BandRows = 16;
+
+} // namespace
+
 bool match(const Kernels& kernels, const Image& image, const Image& tmpl, int tolerance, int budget,
            Point& centre) {
-    if (image.empty() || tmpl.empty() || tmpl.width() > image.width() ||
-        tmpl.height() > image.height())
+    if (!fits(image, tmpl))
         return false;
-    const int w = tmpl.width(), h = tmpl.height();
     // A palette picture on either side asks for equal colours and spends no budget: the same as
     // true colour at tolerance 0 and budget 0.
     Image imageColours, tmplColours;
@@ -109,36 +161,58 @@ bool match(const Kernels& kernels, const Image& image, const Image& tmpl, int to
         if (tmpl.isPalette())
             sought = &(tmplColours = tmpl.toTrueColour());
     }
-    const long pixels = static_cast<long>(w) * h;
-    // Budgets below 0 reject a position at its first miss, as 0 does. Once the budget covers the
-    // whole template, every position qualifies and the first one is the answer; a negative
-    // tolerance makes every pixel a miss, so then nothing else can qualify.
-    budget = std::max(budget, 0);
-    if (budget >= pixels) {
-        centre = {w / 2, h / 2};
-        return true;
-    }
-    if (tolerance < 0)
-        return false;
-    tolerance = std::min(tolerance, 255);
-
-    const long positions = static_cast<long>(image.width() - w + 1) * (image.height() - h + 1);
-    const std::vector<Probe> probes =
-        rankedProbes(kernels, *searched, *sought, tolerance, positions);
-    Search search;
-    search.image = searched->pixels();
-    search.stride = searched->width();
-    search.columns = image.width() - w + 1;
-    search.rows = image.height() - h + 1;
-    search.probes = probes.data();
-    search.probeCount = static_cast<int>(pixels);
-    search.budget = budget;
-    Point topLeft;
-    const bool found =
-        budget == 0 ? kernels.findExact(search, topLeft) : kernels.findPartial(search, topLeft);
+    LaidOut laid = layOut(kernels, *searched, *sought, tolerance, budget);
+    bool found = laid.found;
+    if (!laid.settled)
+        found = laid.search.budget == 0 ? kernels.findExact(laid.search, laid.topLeft)
+                                        : kernels.findPartial(laid.search, laid.topLeft);
     if (found)
-        centre = {topLeft.x + w / 2, topLeft.y + h / 2};
+        centre = {laid.topLeft.x + tmpl.width() / 2, laid.topLeft.y + tmpl.height() / 2};
     return found;
+}
+
+std::vector<std::optional<Point>> matchEach(const Kernels& kernels, const Image& image,
+                                            const std::vector<Sought>& sought) {
+    std::vector<std::optional<Point>> answers(sought.size());
+    if (image.isPalette())
+        return answers;
+    std::vector<LaidOut> searches;
+    std::vector<std::size_t> open;
+    searches.reserve(sought.size());
+    for (std::size_t i = 0; i < sought.size(); ++i) {
+        searches.emplace_back();
+        const Image* tmpl = sought[i].tmpl;
+        if (tmpl == nullptr || tmpl->isPalette() || !fits(image, *tmpl))
+            continue;
+        searches.back() = layOut(kernels, image, *tmpl, sought[i].tolerance, 0);
+        if (searches.back().settled) {
+            if (searches.back().found)
+                answers[i] = Point{tmpl->width() / 2, tmpl->height() / 2};
+            continue;
+        }
+        open.push_back(i);
+    }
+    // Band by band, each template still unmatched is searched in the band's rows of positions: the
+    // first band where it matches holds its first position in row-major order.
+    for (int top = 0; !open.empty(); top += BandRows) {
+        std::vector<std::size_t> still;
+        for (const std::size_t i : open) {
+            const Search& whole = searches[i].search;
+            if (top >= whole.rows)
+                continue;
+            Search band = whole;
+            band.image = whole.image + static_cast<std::ptrdiff_t>(top) * whole.stride;
+            band.rows = std::min(BandRows, whole.rows - top);
+            Point topLeft;
+            if (kernels.findExact(band, topLeft))
+                answers[i] = Point{topLeft.x + sought[i].tmpl->width() / 2,
+                                   top + topLeft.y + sought[i].tmpl->height() / 2};
+            else
+                still.push_back(i);
+        }
+        open = std::move(still);
+    }
+    return answers;
 }
 
 } // namespace spw::scan

@@ -8,6 +8,7 @@
 #include "platform/Image.h"
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace spw::scan {
@@ -69,6 +70,18 @@ std::vector<const Kernels*> supportedKernels();
 // Answers exactly as the reference scans do for the same tolerance and miss budget.
 bool match(const Kernels& kernels, const Image& image, const Image& tmpl, int tolerance, int budget,
            Point& centre);
+
+// A template and the tolerance it is searched with.
+struct Sought {
+    const Image* tmpl;
+    int tolerance;
+};
+// For each true-colour template, where `match` with budget 0 finds it in the true-colour image (its
+// centre), or nothing; all of them searched band by band of rows, so that a large image is read
+// from memory about once rather than once a template. A palette picture on either side is not
+// searched (nothing).
+std::vector<std::optional<Point>> matchEach(const Kernels& kernels, const Image& image,
+                                            const std::vector<Sought>& sought);
 
 // Templates with more pixels than this are searched by the plain scan: their probe table would be
 // larger than the pictures, and they fit at only a few positions of any picture the program meets.

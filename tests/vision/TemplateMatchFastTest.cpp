@@ -227,6 +227,33 @@ TEST(TemplateMatchFast, AgreesWithTheReferenceScansOnRandomPictures) {
     EXPECT_GT(missed, 200) << found;
 }
 
+// Several templates looked for at once, band by band of rows, answer each as its own search
+// would: the scenario's template, the same at tolerance 0, a piece of the picture's bottom rows
+// (found in a late band, often after earlier copies) and a missing template.
+TEST(TemplateMatchFast, SearchingSeveralTemplatesAtOnceAnswersAsEachSearchAlone) {
+    int found = 0;
+    for (std::uint32_t seed = 1; seed <= 600; ++seed) {
+        const Scenario s = randomScenario(seed);
+        const int W = s.image.width(), H = s.image.height();
+        const int w = std::min(W, 1 + static_cast<int>(seed % 9)), h = std::min(H, 2);
+        const Image bottom = s.image.crop({W - w, H - h, W - 1, H - 1});
+        const std::vector<TemplateSought> sought = {
+            {&s.tmpl, s.tolerance}, {&s.tmpl, 0}, {&bottom, 3}, {nullptr, 25}};
+        const std::vector<std::optional<Point>> together = MatchTemplates(s.image, sought);
+        ASSERT_EQ(together.size(), sought.size());
+        for (std::size_t i = 0; i < sought.size(); ++i) {
+            Outcome alone{false, Untouched};
+            if (sought[i].tmpl != nullptr)
+                alone.found = reference::MatchTemplate(s.image, *sought[i].tmpl,
+                                                       sought[i].tolerance, alone.centre);
+            const Outcome both{together[i].has_value(), together[i].value_or(Untouched)};
+            ASSERT_EQ(both, alone) << "template " << i << ", " << s.story;
+            found += alone.found ? 1 : 0;
+        }
+    }
+    EXPECT_GT(found, 900);
+}
+
 // Every row length from below one SIMD group to several groups, with the one occurrence in the
 // last column (inside the overlapping last group), in the middle, and in the first column.
 TEST(TemplateMatchFast, FindsOccurrencesInEveryColumnOfTheLastGroup) {
