@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -78,14 +79,15 @@ public:
         for (int i = 0; i < used; ++i)
             mask[i] = i % 4 == 3 ? 0 : 0xFF;
         for (int b = 0; b < 4; ++b)
-            m_masks[b] = _mm_load_si128(reinterpret_cast<const __m128i*>(mask + 16 * b));
+            m_masks[b] =
+                _mm_load_si128(reinterpret_cast<const __m128i*>(mask + 16 * std::ptrdiff_t{b}));
         m_rows.resize(static_cast<std::size_t>(m_height));
         for (int y = 0; y < m_height; ++y) {
             alignas(16) std::uint8_t row[64] = {};
             std::memcpy(row, tmpl.row(y), static_cast<std::size_t>(used));
             for (int b = 0; b < 4; ++b)
                 m_rows[static_cast<std::size_t>(y)].block[b] =
-                    _mm_load_si128(reinterpret_cast<const __m128i*>(row + 16 * b));
+                    _mm_load_si128(reinterpret_cast<const __m128i*>(row + 16 * std::ptrdiff_t{b}));
         }
     }
     // The bytes read from the start of each row of a place.
@@ -115,9 +117,9 @@ private:
             for (int b = 0; b < Blocks; ++b)
                 total = _mm_add_epi64(
                     total,
-                    _mm_sad_epu8(_mm_and_si128(
-                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * b)),
-                                     m_masks[b]),
+                    _mm_sad_epu8(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                                                   at + 16 * std::ptrdiff_t{b})),
+                                               m_masks[b]),
                                  t[b]));
             // The sum is looked at every other row: a place is given up a row later at most.
             if ((y & 1) == 0)

@@ -400,6 +400,7 @@ Diagnosis DiagnoseGamePicture(const Image& input, const std::vector<DiagnosisAnc
     // starts from the best of these.
     std::vector<double> fullSize;
     std::vector<TemplateSought> sought;
+    sought.reserve(order.size());
     for (const AnchorEntry& entry : order)
         sought.push_back({&entry.picture, entry.tolerance});
     const std::vector<std::optional<Point>> exact = MatchTemplates(picture, sought);
