@@ -38,12 +38,19 @@ protected:
     ::testing::AssertionResult startPlaced(const std::string& query, const std::string& settings) {
         if (auto opened = session.openGame(query); !opened)
             return opened;
-        if (!placeBySway(session.gameWindow(), BrowserAt))
-            return ::testing::AssertionFailure() << "swaymsg did not move the browser";
+        // sway takes a window only once it has managed its mapping, which may come after the X
+        // server shows it: swaymsg is asked again until it finds the window.
+        if (auto moved =
+                session.waitFor([&] { return placeBySway(session.gameWindow(), BrowserAt); }, 10s,
+                                "swaymsg to move the browser");
+            !moved)
+            return moved;
         if (auto started = session.startProgram(settings); !started)
             return started;
-        if (!placeBySway(mainWindowHandle(), ProgramAt))
-            return ::testing::AssertionFailure() << "swaymsg did not move the program's window";
+        if (auto moved = session.waitFor([&] { return placeBySway(mainWindowHandle(), ProgramAt); },
+                                         10s, "swaymsg to move the program's window");
+            !moved)
+            return moved;
         return session.waitFor(
             [&] {
                 return session.x11().windowRect(session.gameWindow()).left == BrowserAt.x &&
@@ -98,11 +105,19 @@ TEST_F(LiveWayland, GrabsShowTheWindowsInTheirStackingOrder) {
     const Window back = client.create(
         {"Spw back", {}, "SpwTest", {0, 0, 200, 150}, Image::trueColour(200, 150, red)});
     ASSERT_NE(back, None);
-    ASSERT_TRUE(placeBySway(back, {0, 0}));
+    ASSERT_TRUE(session.waitFor(
+        [&] {
+            return placeBySway(back, {0, 0});
+        },
+        10s, "swaymsg to move a window"));
     const Window front = client.create(
         {"Spw front", {}, "SpwTest", {0, 0, 200, 150}, Image::trueColour(200, 150, blue)});
     ASSERT_NE(front, None);
-    ASSERT_TRUE(placeBySway(front, {100, 50}));
+    ASSERT_TRUE(session.waitFor(
+        [&] {
+            return placeBySway(front, {100, 50});
+        },
+        10s, "swaymsg to move a window"));
     X11Desktop& d = session.x11();
     ASSERT_TRUE(session.waitFor(
         [&] {
