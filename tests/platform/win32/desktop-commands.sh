@@ -2,7 +2,7 @@
 # spinwright-inspect.exe's desktop commands under Wine (DISPLAY: an X server without a window
 # manager): `windows` marks the stand-in browser as the game's window, and `grab` writes the screen
 # and that window at their sizes.
-#   inspect-desktop.sh STANDIN.exe INSPECT.exe
+#   desktop-commands.sh STANDIN.exe INSPECT.exe
 set -euo pipefail
 standin=$1 inspect=$2
 source "$(dirname "$0")/standin.sh"
@@ -25,4 +25,4 @@ grep -qx "$((right - left)) x $((bottom - top)) pixels of $left,$top,$right,$bot
 "$run" "$inspect" grab "$work/screen.png" | tr -d '\r' | tee "$work/screen.txt"
 grep -q '^1280 x 1024 pixels of 0,0,1280,1024 written to ' "$work/screen.txt" || fail "the screen's grab"
 [[ -s $work/window.png && -s $work/screen.png ]] || fail "no PNG written"
-echo "inspect-desktop passed"
+echo "desktop-commands passed"
