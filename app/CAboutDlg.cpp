@@ -1,7 +1,7 @@
 #include "app/CAboutDlg.h"
 
-#include "app/BuildInfo.h"
 #include "app/Links.h"
+#include "present/BuildInfo.h"
 #include "skin/DialogUnits.h"
 #include "skin/QtImage.h"
 

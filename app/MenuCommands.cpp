@@ -1,11 +1,11 @@
 // The main window's menu bar and tray menu, and what their commands do.
 
-#include "app/BuildInfo.h"
 #include "app/CAboutDlg.h"
 #include "app/CBaseTemplateDlg.h"
 #include "app/Links.h"
 #include "app/ProgramOptions.h"
 #include "app/SupportLibrary.h"
+#include "present/BuildInfo.h"
 #include "settings/Config.h"
 #include "settings/Settings.h"
 

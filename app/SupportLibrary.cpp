@@ -1,9 +1,9 @@
 #include "app/SupportLibrary.h"
 
-#include "app/BuildInfo.h"
 #include "app/Links.h"
 #include "platform/BmpFile.h"
 #include "platform/Files.h"
+#include "present/BuildInfo.h"
 #include "settings/Settings.h"
 
 #include <QDialogButtonBox>

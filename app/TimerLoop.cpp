@@ -4,8 +4,8 @@
 #include "app/CBaseTemplateDlg.h"
 #include "app/DesktopBackend.h"
 
-#include "app/StatusAdvice.h"
 #include "app/SupportLibrary.h"
+#include "present/StatusAdvice.h"
 
 #include "locate/WindowDiscovery.h"
 #include "platform/Desktop.h"

@@ -1,10 +1,10 @@
 // The menu commands, the About box and the support functions.
 
-#include "app/BuildInfo.h"
 #include "app/CAboutDlg.h"
 #include "app/Links.h"
 #include "app/ProgramOptions.h"
 #include "app/SupportLibrary.h"
+#include "present/BuildInfo.h"
 #include "settings/Config.h"
 #include "tests/app/WindowFixture.h"
 #include "tests/support/ScopedEnvironment.h"

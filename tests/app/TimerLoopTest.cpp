@@ -1,7 +1,7 @@
 #include "tests/app/WindowFixture.h"
 
-#include "app/StatusAdvice.h"
 #include "app/SupportLibrary.h"
+#include "present/StatusAdvice.h"
 
 #include "settings/Config.h"
 

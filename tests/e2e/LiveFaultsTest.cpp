@@ -5,7 +5,7 @@
 
 #include "tests/e2e/LiveSession.h"
 
-#include "app/StatusAdvice.h"
+#include "present/StatusAdvice.h"
 
 #include "platform/x11/ClickRecorder.h"
 

@@ -20,11 +20,11 @@
 // with --until-all-screens, all ten screens were seen; 1 when not, or the run could not go on
 // (the report is still written when it can be); 2 for bad arguments.
 
-#include "app/BuildInfo.h"
 #include "platform/Files.h"
 #include "platform/x11/ClickRecorder.h"
 #include "platform/x11/X11Desktop.h"
 #include "play/MouseInput.h"
+#include "present/BuildInfo.h"
 #include "resources/ResourceStore.h"
 #include "resources/TemplatePack.h"
 #include "tools/common/PngFile.h"

@@ -1,4 +1,4 @@
-#include "app/StatusAdvice.h"
+#include "present/StatusAdvice.h"
 
 #include "game/GameScreen.h"
 #include "locate/WindowDiscovery.h"
