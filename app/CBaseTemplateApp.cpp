@@ -1,8 +1,8 @@
 #include "app/CBaseTemplateApp.h"
 
 #include "app/CBaseTemplateDlg.h"
-#include "app/LivePlayCore.h"
 #include "app/TerminationSignals.h"
+#include "present/LivePlayCore.h"
 
 #include <QWindow>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/PlayCore.h"
-#include "app/Statistics.h"
 #include "app/WindowTimers.h"
 #include "game/AutoPlayTick.h"
 #include "platform/Desktop.h"
+#include "present/PlayCore.h"
+#include "present/Statistics.h"
 #include "skin/CSkinDialog.h"
 #include "skin/TandemDisplay.h"
 

@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "app/CBaseTemplateDlg.h"
-#include "app/LivePlayCore.h"
 #include "app/SupportLibrary.h"
 #include "app/X11WindowClass.h"
 #include "game/PlayStateMachine.h"
 #include "locate/WindowDiscovery.h"
 #include "platform/x11/X11Desktop.h"
+#include "present/LivePlayCore.h"
 #include "settings/Settings.h"
 #include "skin/QtImage.h"
 #include "tests/platform/x11/DesktopUnderTest.h"

@@ -1,10 +1,10 @@
 #include "tests/e2e/LiveSession.h"
 
-#include "app/LivePlayCore.h"
 #include "app/SupportLibrary.h"
 #include "app/X11WindowClass.h"
 #include "game/PlayStateMachine.h"
 #include "locate/WindowDiscovery.h"
+#include "present/LivePlayCore.h"
 
 #include <QApplication>
 

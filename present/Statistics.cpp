@@ -1,7 +1,7 @@
-#include "app/Statistics.h"
+#include "present/Statistics.h"
 
-#include "app/PlayCore.h"
 #include "play/Actions.h"
+#include "present/PlayCore.h"
 
 #include <cstdio>
 

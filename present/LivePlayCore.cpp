@@ -1,4 +1,4 @@
-#include "app/LivePlayCore.h"
+#include "present/LivePlayCore.h"
 
 #include "game/PlayStateMachine.h"
 #include "play/Modes.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/PlayCore.h"
 #include "game/GameScreen.h"
 #include "play/Engine.h"
+#include "present/PlayCore.h"
 
 namespace spw {
 

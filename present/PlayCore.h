@@ -2,7 +2,7 @@
 
 #include "game/AutoPlayTick.h"
 #include "play/Engine.h"
-#include "skin/TandemDisplay.h"
+#include "present/PanelState.h"
 
 #include <cstdint>
 #include <string>
