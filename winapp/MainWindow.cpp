@@ -1,10 +1,21 @@
 #include "winapp/MainWindow.h"
 
+#include "locate/WindowDiscovery.h"
+#include "platform/Desktop.h"
+#include "platform/Folders.h"
 #include "platform/WindowsText.h"
+#include "present/BuildInfo.h"
+#include "present/SoundFiles.h"
+#include "present/SupportCommands.h"
+#include "present/WindowRules.h"
 #include "resources/ResourceStore.h"
+#include "winapp/BugReportWindow.h"
+#include "winapp/PanelPainter.h"
+#include "winapp/dialogs/Dialogs.h"
 #include "winapp/resource.h"
 
 #include <commctrl.h>
+#include <mmsystem.h>
 
 #include <algorithm>
 #include <vector>
@@ -13,14 +24,6 @@ namespace spw::win {
 
 namespace {
 
-constexpr PictureSet AutoPlayIdle{150, 151, 152, 164};
-constexpr PictureSet AutoPlayRunning{153, 154, 155, 159};
-constexpr PictureSet PlayHintSet{144, 145, 146, 162};
-constexpr PictureSet ShowHintSet{147, 148, 149, 163};
-constexpr PictureSet CollapseExpanded{138, 139, 140, 160};
-constexpr PictureSet CollapseCollapsed{141, 142, 143, 161};
-
-constexpr int SkinBitmap = 156;
 constexpr int ButtonWidth = 99;
 constexpr int ButtonHeight = 34;
 constexpr POINT ShowHintPosition{11, 236};
@@ -31,16 +34,58 @@ constexpr POINT CollapsePosition{118, 271};
 // slightly larger place the sizing rule gives it.
 constexpr RECT PanelPlace{8, 11, 8 + 212, 11 + 179};
 constexpr RECT HighResolutionPanelPlace{8, 11, 8 + 220, 11 + 180};
-constexpr POINT PanelSkinOrigin{8, 11};
 // The rank label is shown squeezed into the skin's RANK box.
 constexpr RECT RankTarget{150, 209, 150 + 61, 209 + 11};
 constexpr int RankSourceWidth = 61;
 constexpr int RankSourceHeight = 15;
+// Turns the pages of the texts too long for their slots; no timer of the core has this id.
+constexpr int PageTimerId = 120;
 // More dialogs than are ever open one above the other.
 constexpr int MaxNestedDialogs = 16;
 
 HINSTANCE instance() {
     return GetModuleHandleW(nullptr);
+}
+
+int controlOf(MainButton button) {
+    switch (button) {
+    case MainButton::ShowHint:
+        return IDC_SHOW_HINT;
+    case MainButton::PlayHint:
+        return IDC_PLAY_HINT;
+    case MainButton::AutoPlay:
+        return IDC_AUTOPLAY;
+    case MainButton::Collapse:
+        return IDC_COLLAPSE;
+    }
+    return 0;
+}
+
+RECT toRect(const Rect& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+Image skinPicture() {
+    const Image* skin = ResourceStore::bitmap(PanelState::SkinBitmap);
+    return skin != nullptr ? skin->toTrueColour() : Image();
+}
+
+// The part of a window that its next paint reaches, as rectangles.
+PanelRegion updateRegion(HWND window) {
+    PanelRegion region;
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    if (GetUpdateRgn(window, rgn, FALSE) != ERROR) {
+        const DWORD bytes = GetRegionData(rgn, 0, nullptr);
+        std::vector<std::byte> data(bytes);
+        auto* header = reinterpret_cast<RGNDATA*>(data.data());
+        if (bytes != 0 && GetRegionData(rgn, bytes, header) != 0) {
+            const auto* rects = reinterpret_cast<const RECT*>(header->Buffer);
+            for (DWORD i = 0; i < header->rdh.nCount; ++i)
+                region.add({rects[i].left, rects[i].top, rects[i].right, rects[i].bottom});
+        }
+    }
+    DeleteObject(rgn);
+    return region;
 }
 
 } // namespace
@@ -55,14 +100,26 @@ const Dib& PictureButton::pictureFor(bool pressed, bool disabled) const {
     return pictures[0];
 }
 
-MainWindow::MainWindow() : m_skin(resourcePicture(SkinBitmap)) {}
+MainWindow::MainWindow(std::unique_ptr<PlayCore> game, MainWindowOptions options)
+    : m_options(std::move(options)), m_skinImage(skinPicture()), m_slots(*this) {
+    m_skin = Dib(m_skinImage);
+    if (const Image* marker = ResourceStore::bitmap(PanelState::MarkerBitmap))
+        m_marker = marker->toTrueColour();
+    m_core = std::make_unique<MainWindowCore>(std::move(game), *this, m_options.core);
+}
 
 MainWindow::~MainWindow() {
+    // The game goes first, while the window still stands: it writes the rank picture back.
+    m_core.reset();
+    if (m_window != nullptr && mainWindowHandle() == nativeWindowId())
+        setMainWindowHandle(0);
     if (m_window != nullptr && IsWindow(m_window)) {
-        // The window goes with its object; nothing of it may call back any more.
+        // Nothing of the window may call back into this object any more.
         SetWindowLongPtrW(m_window, DWLP_USER, 0);
         DestroyWindow(m_window);
     }
+    if (m_measureDc != nullptr)
+        DeleteDC(m_measureDc);
     if (m_icon != nullptr)
         DestroyIcon(m_icon);
     if (m_smallIcon != nullptr)
@@ -74,7 +131,7 @@ bool MainWindow::create() {
     InitCommonControlsEx(&controls);
     m_window = CreateDialogParamW(instance(), MAKEINTRESOURCEW(IDD_MAIN_WINDOW), nullptr,
                                   dialogProcedure, reinterpret_cast<LPARAM>(this));
-    return m_window != nullptr;
+    return m_window != nullptr && m_initialised;
 }
 
 INT_PTR CALLBACK MainWindow::dialogProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -91,22 +148,21 @@ INT_PTR CALLBACK MainWindow::dialogProcedure(HWND window, UINT message, WPARAM w
 }
 
 void MainWindow::initialise() {
+    const std::wstring caption = toUtf16(std::string(build::ProgramName) + build::EditionLabel);
+    SetWindowTextW(m_window, caption.c_str());
+    if (HMENU menu = GetMenu(m_window)) {
+        const std::wstring portal = toUtf16(build::PortalName);
+        ModifyMenuW(menu, ID_GAME_PAGE, MF_BYCOMMAND | MF_STRING, ID_GAME_PAGE, portal.c_str());
+    }
     m_panel = GetDlgItem(m_window, IDC_DISPLAY_PANEL);
+    SetWindowSubclass(m_panel, panelProcedure, IDC_DISPLAY_PANEL,
+                      reinterpret_cast<DWORD_PTR>(this));
     for (int id : {IDC_AUTOPLAY, IDC_PLAY_HINT, IDC_SHOW_HINT, IDC_COLLAPSE}) {
         PictureButton& b = m_buttons[id];
         b.window = GetDlgItem(m_window, id);
         SetWindowSubclass(b.window, buttonProcedure, static_cast<UINT_PTR>(id),
                           reinterpret_cast<DWORD_PTR>(this));
-        // The buttons take no focus from the keyboard's Tab.
-        SetWindowLongPtrW(b.window, GWL_STYLE,
-                          GetWindowLongPtrW(b.window, GWL_STYLE) &
-                              ~static_cast<LONG_PTR>(WS_TABSTOP));
     }
-    m_expandedFlag = 1;
-    give(IDC_AUTOPLAY, AutoPlayIdle);
-    give(IDC_PLAY_HINT, PlayHintSet);
-    give(IDC_SHOW_HINT, ShowHintSet);
-    give(IDC_COLLAPSE, CollapseExpanded);
 
     m_icon =
         static_cast<HICON>(LoadImageW(instance(), MAKEINTRESOURCEW(IDI_WINDOW_ICON), IMAGE_ICON,
@@ -116,14 +172,17 @@ void MainWindow::initialise() {
                                                 GetSystemMetrics(SM_CYSMICON), 0));
     SendMessageW(m_window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
     SendMessageW(m_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon));
-    m_tray = std::make_unique<TrayIcon>(m_window, m_smallIcon != nullptr ? m_smallIcon : m_icon);
+    if (m_options.useTray)
+        m_tray =
+            std::make_unique<TrayIcon>(m_window, m_smallIcon != nullptr ? m_smallIcon : m_icon);
 
     m_toolTips =
         CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, m_window, nullptr, instance(), nullptr);
     if (m_toolTips != nullptr) {
-        for (unsigned slot = 0; slot < TextSlotCount; ++slot) {
+        SendMessageW(m_toolTips, TTM_SETMAXTIPWIDTH, 0, 300);
+        for (unsigned slot = 0; slot < TextSlots::Count; ++slot) {
             TTTOOLINFOW tool{};
             tool.cbSize = TTTOOLINFOW_V2_SIZE;
             tool.uFlags = TTF_SUBCLASS;
@@ -135,8 +194,8 @@ void MainWindow::initialise() {
     }
 
     // The client area is the skin's size in pixels, whatever the template's font made of it.
-    sizeClientArea(m_skin.empty() ? SkinWidth : m_skin.width(),
-                   m_skin.empty() ? SkinHeight : m_skin.height());
+    const Size skin = m_skinImage.empty() ? SkinSize : m_skinImage.size();
+    sizeClientArea(skin.width, skin.height);
     layoutButtons();
     MoveWindow(m_panel, PanelPlace.left, PanelPlace.top, PanelPlace.right - PanelPlace.left,
                PanelPlace.bottom - PanelPlace.top, FALSE);
@@ -145,17 +204,15 @@ void MainWindow::initialise() {
     HDC screen = GetDC(nullptr);
     const int dpi = (GetDeviceCaps(screen, LOGPIXELSX) + GetDeviceCaps(screen, LOGPIXELSY)) / 2;
     ReleaseDC(nullptr, screen);
-    if (dpi > 96) {
-        const int width = m_skin.empty() ? SkinWidth : m_skin.width();
-        const int height = m_skin.empty() ? SkinHeight : m_skin.height();
-        const double factor = dpi <= 120 ? 1.18 : dpi <= 144 ? 1.21 : 1.39;
+    if (const std::optional<Size> outer = highResolutionWindowSize(dpi, skin)) {
         MoveWindow(m_panel, HighResolutionPanelPlace.left, HighResolutionPanelPlace.top,
                    HighResolutionPanelPlace.right - HighResolutionPanelPlace.left,
                    HighResolutionPanelPlace.bottom - HighResolutionPanelPlace.top, FALSE);
-        SetWindowPos(m_window, nullptr, 0, 0, static_cast<int>(width * 1.03),
-                     static_cast<int>(height * factor), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(m_window, nullptr, 0, 0, outer->width, outer->height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    onInitDialog();
+    m_initialised = true;
+    m_core->init();
 }
 
 void MainWindow::sizeClientArea(int width, int height) {
@@ -181,16 +238,29 @@ void MainWindow::layoutButtons() {
                                             {IDC_PLAY_HINT, PlayHintPosition},
                                             {IDC_AUTOPLAY, AutoPlayPosition},
                                             {IDC_COLLAPSE, CollapsePosition}};
-    for (const auto& [id, at] : places) {
+    for (const auto& [id, at] : places)
         MoveWindow(button(id)->window, at.x, at.y, ButtonWidth, ButtonHeight, TRUE);
-    }
 }
 
-int MainWindow::run() {
-    if (m_window == nullptr)
-        return 0;
+void MainWindow::run() {
+    if (m_window == nullptr || m_ended)
+        return;
     ShowWindow(m_window, SW_SHOW);
     UpdateWindow(m_window);
+    // The core's waits between clicks handle the window's messages as this loop does.
+    desktop().setPumpHook([this] {
+        MSG message;
+        while (!m_ended && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(message.wParam));
+                break;
+            }
+            if (!IsDialogMessageW(activeOwner(), &message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+    });
     MSG message;
     while (!m_ended && GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (!IsDialogMessageW(m_window, &message)) {
@@ -198,13 +268,32 @@ int MainWindow::run() {
             DispatchMessageW(&message);
         }
     }
-    return 0;
+    desktop().setPumpHook({});
+}
+
+template <class Run> auto MainWindow::modal(Run&& run) {
+    ++m_modalDepth;
+    struct Done {
+        MainWindow& window;
+        ~Done() {
+            if (--window.m_modalDepth == 0 && window.m_endPending && !window.m_ended) {
+                window.m_endPending = false;
+                window.close();
+            }
+        }
+    } done{*this};
+    return run(activeOwner());
 }
 
 INT_PTR MainWindow::handle(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
     case WM_SIZE:
-        clientResized(LOWORD(l), HIWORD(l));
+        if (w == SIZE_MINIMIZED) {
+            if (m_core)
+                m_core->onMinimized();
+        } else {
+            clientResized(LOWORD(l), HIWORD(l));
+        }
         return TRUE;
     case WM_ERASEBKGND:
         // The paint covers the whole client area.
@@ -228,30 +317,16 @@ INT_PTR MainWindow::handle(UINT message, WPARAM w, LPARAM l) {
     case WM_QUERYDRAGICON:
         return reinterpret_cast<INT_PTR>(m_icon);
     case WM_DRAWITEM:
-        drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(l));
+        drawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(l));
         return TRUE;
-    case WM_SYSCOMMAND:
-        if ((w & 0xFFF0) == SC_MINIMIZE)
-            onMinimized();
-        return FALSE; // then the default handling: the window minimises as usual
-    case WM_COMMAND: {
-        const int id = LOWORD(w);
-        if (id == IDCANCEL) {
-            // Escape ends the window at once, as its close box does.
-            close();
-            return TRUE;
-        }
-        if (id == IDOK)
-            return TRUE; // no default button: Enter does nothing
-        if (id == ID_APP_EXIT) {
-            close();
-            return TRUE;
-        }
-        onCommand(id);
+    case WM_COMMAND:
+        onCommand(LOWORD(w));
         return TRUE;
-    }
     case WM_TIMER:
-        onTimer(static_cast<int>(w));
+        if (static_cast<int>(w) == PageTimerId)
+            m_slots.turnPage();
+        else if (m_core)
+            m_core->onTimer(static_cast<int>(w));
         return TRUE;
     case TrayIcon::TrayCallbackMessage:
         onTrayMessage(static_cast<UINT>(w), static_cast<UINT>(l));
@@ -259,22 +334,77 @@ INT_PTR MainWindow::handle(UINT message, WPARAM w, LPARAM l) {
     case WM_CLOSE:
         close();
         return TRUE;
+    case EndRequestMessage:
+        endOnRequest();
+        return TRUE;
     case WM_QUERYENDSESSION:
         SetWindowLongPtrW(m_window, DWLP_MSGRESULT, TRUE);
         return TRUE;
     case WM_ENDSESSION:
-        // The session ends once this returns: everything the end writes is written now.
-        if (w != FALSE) {
-            onEnding();
-            finish();
-        }
+        if (w != FALSE)
+            endSession();
         return TRUE;
     case WM_DESTROY:
-        // Also a window destroyed by something else than its own end.
+        // Also a window destroyed by something other than its own end: the run ends as if it
+        // had been closed.
+        if (!m_finished && m_core)
+            m_core->end();
         finish();
         return TRUE;
     default:
         return FALSE;
+    }
+}
+
+void MainWindow::onCommand(int id) {
+    if (!m_core)
+        return;
+    switch (id) {
+    case IDCANCEL: // Escape ends the window at once, as its close box does
+        close();
+        break;
+    case IDC_AUTOPLAY:
+        m_core->toggleAutoPlay();
+        break;
+    case IDC_SHOW_HINT:
+        m_core->onShowHint();
+        break;
+    case IDC_PLAY_HINT:
+        m_core->onPlayHint();
+        break;
+    case IDC_COLLAPSE:
+        m_core->onCollapseExpand();
+        break;
+    case ID_PROGRAM_OPTIONS:
+    case ID_TRAY_OPTIONS:
+        m_core->onMenuCommand(MenuCommand::ProgramOptions);
+        break;
+    case ID_REQUEST_FEATURE:
+        m_core->onMenuCommand(MenuCommand::RequestFeature);
+        break;
+    case ID_GAME_PAGE:
+        m_core->onMenuCommand(MenuCommand::GamePage);
+        break;
+    case ID_ABOUT:
+        m_core->onMenuCommand(MenuCommand::About);
+        break;
+    case ID_WEBSITE:
+        m_core->onMenuCommand(MenuCommand::Website);
+        break;
+    case ID_INSTRUCTIONS:
+        m_core->onMenuCommand(MenuCommand::Instructions);
+        break;
+    case ID_BUG_REPORT:
+        m_core->onMenuCommand(MenuCommand::BugReport);
+        break;
+    case ID_TRAY_RESTORE:
+        m_core->onMenuCommand(MenuCommand::Restore);
+        break;
+    case ID_APP_EXIT:
+        m_core->onMenuCommand(MenuCommand::Exit);
+        break;
+    default: // IDOK among them: there is no default button, Enter does nothing
+        break;
     }
 }
 
@@ -288,7 +418,8 @@ void MainWindow::close() {
         closeOpenDialogs();
         return;
     }
-    onEnding();
+    if (m_core)
+        m_core->end();
     finish();
     DestroyWindow(m_window);
 }
@@ -309,19 +440,21 @@ void MainWindow::finish() {
 void MainWindow::endOnRequest() {
     if (m_ended)
         return;
+    if (m_core)
+        m_core->end();
     close();
 }
 
-void MainWindow::modalEnded() {
-    --m_modalDepth;
-    if (m_modalDepth == 0 && m_endPending && !m_ended) {
-        m_endPending = false;
-        close();
-    }
+void MainWindow::endSession() {
+    if (m_core)
+        m_core->end();
+    closeOpenDialogs();
+    finish();
+    // The system may end the process as soon as this returns.
+    m_core.reset();
 }
 
 HWND MainWindow::activeOwner() const {
-    // The innermost enabled window of this thread that a dialog of the program owns.
     HWND owner = m_window;
     for (int depth = 0; depth < MaxNestedDialogs; ++depth) {
         HWND popup = GetWindow(owner, GW_ENABLEDPOPUP);
@@ -334,9 +467,11 @@ HWND MainWindow::activeOwner() const {
 
 void MainWindow::closeOpenDialogs() {
     EndMenu();
+    spw::closeOpenDialogs();
+    closeBugReportWindow();
     struct Found {
         HWND main;
-        std::vector<HWND> dialogs;
+        std::vector<HWND> windows;
     } found{m_window, {}};
     EnumThreadWindows(
         GetCurrentThreadId(),
@@ -345,42 +480,55 @@ void MainWindow::closeOpenDialogs() {
             for (HWND owner = GetWindow(window, GW_OWNER); owner != nullptr;
                  owner = GetWindow(owner, GW_OWNER))
                 if (owner == f.main) {
-                    f.dialogs.push_back(window);
+                    f.windows.push_back(window);
                     break;
                 }
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&found));
-    // Closing a dialog is what Cancel does; a message box closes the same way.
-    for (HWND dialog : found.dialogs)
-        if (IsWindowVisible(dialog))
-            PostMessageW(dialog, WM_CLOSE, 0, 0);
+    // A message box closes as its Cancel (or only) button would.
+    for (HWND window : found.windows)
+        if (IsWindowVisible(window) && window != m_toolTips)
+            PostMessageW(window, WM_CLOSE, 0, 0);
 }
 
-// --- painting --------------------------------------------------------------------------------
+// --- painting ----------------------------------------------------------------------------------
 
 void MainWindow::clientResized(int width, int height) {
     if (height <= 0)
         return;
-    const int W = width;
-    const int H = height;
-    m_textRects = {{
-        {9, H - 19, W - 75, H - 2},
-        {W - 59, H - 17, W, H - 2},
-        {W - 218, H - 135, W - 116, H - 122},
-        {W - 115, H - 138, W - 5, H - 125},
-        {W - 218, H - 118, W - 116, H - 103},
-        {W - 115, H - 125, W - 5, H - 110},
-    }};
+    m_slots.layout(width, height);
     if (m_toolTips != nullptr)
-        for (unsigned slot = 0; slot < TextSlotCount; ++slot) {
+        for (unsigned slot = 0; slot < TextSlots::Count; ++slot) {
             TTTOOLINFOW tool{};
             tool.cbSize = TTTOOLINFOW_V2_SIZE;
             tool.hwnd = m_window;
             tool.uId = slot;
-            tool.rect = m_textRects[slot];
+            tool.rect = toRect(m_slots.rect(slot));
             SendMessageW(m_toolTips, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
         }
+}
+
+HFONT MainWindow::textFont() {
+    if (!m_textFont) {
+        // Arial at 10 points, always measured at 96 dots per inch: a character height of 13
+        // pixels.
+        m_textFont.reset(CreateFontW(-MulDiv(10, 96, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                     PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Arial"));
+    }
+    return m_textFont.get();
+}
+
+int MainWindow::textWidth(const std::string& text) {
+    if (m_measureDc == nullptr)
+        m_measureDc = CreateCompatibleDC(nullptr);
+    HGDIOBJ before = SelectObject(m_measureDc, textFont());
+    const std::wstring wide = toUtf16(text);
+    SIZE size{};
+    GetTextExtentPoint32W(m_measureDc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    SelectObject(m_measureDc, before);
+    return size.cx;
 }
 
 void MainWindow::paintClient(HDC target) {
@@ -396,23 +544,16 @@ void MainWindow::paintClient(HDC target) {
     HGDIOBJ bufferBefore = SelectObject(dc, buffer);
     RECT all{0, 0, width, height};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    m_skin.draw(dc, 0, 0, 0, m_expandedFlag == 1 ? 0 : m_skinOffsetY, width, height);
+    m_skin.draw(dc, 0, 0, 0, m_collapsed ? m_skinOffsetY : 0, width, height);
 
-    if (!m_textFont) {
-        // Arial at 10 points, always measured at 96 dots per inch: a character height of 13
-        // pixels.
-        m_textFont.reset(CreateFontW(-MulDiv(10, 96, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                     PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Arial"));
-    }
-    HGDIOBJ fontBefore = SelectObject(dc, m_textFont.get());
+    HGDIOBJ fontBefore = SelectObject(dc, textFont());
     SetBkMode(dc, TRANSPARENT);
-    for (unsigned slot = 0; slot < TextSlotCount; ++slot) {
-        const std::wstring text = toUtf16(shownSlotText(slot));
+    for (unsigned slot = 0; slot < TextSlots::Count; ++slot) {
+        const std::wstring text = toUtf16(m_slots.shownText(slot));
         if (text.empty())
             continue;
         SetTextColor(dc, slot < 2 ? RGB(255, 255, 255) : RGB(0, 0, 0));
-        RECT rect = m_textRects[slot];
+        RECT rect = toRect(m_slots.rect(slot));
         // A text is cut at its slot's sides, but its descenders may reach a little below: a
         // 13-pixel font does not fit a 13-pixel slot whole.
         const int saved = SaveDC(dc);
@@ -423,7 +564,8 @@ void MainWindow::paintClient(HDC target) {
     }
     SelectObject(dc, fontBefore);
 
-    if (const Image* rank = rankPicture(); rank != nullptr && !rank->empty()) {
+    if (const Image* rank = m_core ? m_core->game().rankImage() : nullptr;
+        rank != nullptr && !rank->empty()) {
         const Dib label(*rank);
         HDC labelDc = CreateCompatibleDC(dc);
         HGDIOBJ labelBefore = SelectObject(labelDc, label.handle());
@@ -441,91 +583,124 @@ void MainWindow::paintClient(HDC target) {
     DeleteDC(dc);
 }
 
-Image MainWindow::panelPicture(int width, int height) {
-    const Image* skin = ResourceStore::bitmap(SkinBitmap);
-    if (skin == nullptr)
-        return Image::trueColour(width, height);
-    return skin->crop({PanelSkinOrigin.x, PanelSkinOrigin.y, PanelSkinOrigin.x + width - 1,
-                       PanelSkinOrigin.y + height - 1});
-}
-
-void MainWindow::drawPanel(HDC dc, const RECT& rect) {
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    if (width <= 0 || height <= 0)
-        return;
-    const Dib picture(panelPicture(width, height).toTrueColour());
-    picture.draw(dc, rect.left, rect.top);
-}
-
-void MainWindow::drawItem(const DRAWITEMSTRUCT& item) {
-    if (item.CtlType == ODT_STATIC && item.hwndItem == m_panel) {
-        drawPanel(item.hDC, item.rcItem);
-        return;
+LRESULT CALLBACK MainWindow::panelProcedure(HWND window, UINT message, WPARAM w, LPARAM l,
+                                            UINT_PTR id, DWORD_PTR data) {
+    auto* self = reinterpret_cast<MainWindow*>(data);
+    switch (message) {
+    case WM_PAINT:
+        self->paintPanel();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1; // the paint covers the whole panel
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(window, panelProcedure, id);
+        break;
+    default:
+        break;
     }
+    return DefSubclassProc(window, message, w, l);
+}
+
+void MainWindow::paintPanel() {
+    // The core learns which part of the panel reaches the screen: its blink goes by it.
+    const PanelRegion repainted = updateRegion(m_panel);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(m_panel, &paint);
+    const Size size = panelSize();
+    if (m_core && size.width > 0 && size.height > 0) {
+        const PanelState::Paint p = m_core->panel().paint(repainted);
+        if (p.newPicture || m_panelBase.size() != size) {
+            m_panelBase = m_skinImage.crop({PanelState::SkinOrigin.x, PanelState::SkinOrigin.y,
+                                            PanelState::SkinOrigin.x + size.width - 1,
+                                            PanelState::SkinOrigin.y + size.height - 1});
+            if (m_panelBase.empty())
+                m_panelBase = Image::trueColour(size.width, size.height);
+            if (p.picture.image != nullptr) {
+                if (p.picture.source == PanelState::Thumbnail)
+                    drawTransparentStretched(m_panelBase, *p.picture.image, p.picture.at.x,
+                                             p.picture.at.y, p.picture.size.width,
+                                             p.picture.size.height);
+                else
+                    drawTransparent(m_panelBase, *p.picture.image, p.picture.at.x, p.picture.at.y);
+            }
+        }
+        Image shown = m_panelBase;
+        for (const Point& at : p.markers)
+            drawTransparent(shown, m_marker, at.x, at.y);
+        Dib(shown).draw(dc, 0, 0);
+    }
+    EndPaint(m_panel, &paint);
+}
+
+Size MainWindow::panelSize() const {
+    RECT r{};
+    if (m_panel != nullptr)
+        GetClientRect(m_panel, &r);
+    return {r.right, r.bottom};
+}
+
+void MainWindow::repaintPanel() {
+    if (m_panel != nullptr)
+        InvalidateRect(m_panel, nullptr, FALSE);
+}
+
+void MainWindow::repaintPanel(const PanelRegion& part) {
+    if (m_panel == nullptr)
+        return;
+    for (const Rect& r : part.rects()) {
+        const RECT area = toRect(r);
+        InvalidateRect(m_panel, &area, FALSE);
+    }
+}
+
+void MainWindow::repaintClientArea(const Rect& area) {
+    const RECT r = toRect(area);
+    InvalidateRect(m_window, &r, FALSE);
+}
+
+void MainWindow::repaintArea(const Rect& area) {
+    // The descenders below the slot too.
+    RECT r = toRect(area);
+    r.bottom += 4;
+    InvalidateRect(m_window, &r, FALSE);
+}
+
+void MainWindow::drawButton(const DRAWITEMSTRUCT& item) {
     const PictureButton* b = button(static_cast<int>(item.CtlID));
     if (b == nullptr)
         return;
-    const Dib& picture =
-        b->pictureFor((item.itemState & ODS_SELECTED) != 0, (item.itemState & ODS_DISABLED) != 0);
-    picture.draw(item.hDC, item.rcItem.left, item.rcItem.top);
-}
-
-void MainWindow::repaintPanel(const RECT* area) {
-    if (m_panel != nullptr)
-        InvalidateRect(m_panel, area, FALSE);
-}
-
-void MainWindow::repaintClient(const RECT& area) {
-    InvalidateRect(m_window, &area, FALSE);
+    b->pictureFor((item.itemState & ODS_SELECTED) != 0, (item.itemState & ODS_DISABLED) != 0)
+        .draw(item.hDC, item.rcItem.left, item.rcItem.top);
 }
 
 // --- text slots --------------------------------------------------------------------------------
 
-bool MainWindow::setSlotText(unsigned index, const std::string& text, bool repaint) {
-    if (index >= TextSlotCount)
-        return false;
-    if (m_texts[index] == text)
-        return true;
-    m_texts[index] = text;
-    if (repaint && m_window != nullptr) {
-        RECT rect = m_textRects[index];
-        rect.bottom += 4; // the descenders below the slot
-        InvalidateRect(m_window, &rect, FALSE);
-    }
-    return true;
+void MainWindow::setSlotText(unsigned slot, const std::string& text) {
+    m_slots.setText(slot, text, true);
 }
 
-std::string MainWindow::slotText(unsigned index) const {
-    return index < TextSlotCount ? m_texts[index] : std::string();
-}
-
-bool MainWindow::setSlotToolTip(unsigned index, const std::string& text) {
-    if (index >= TextSlotCount)
-        return false;
-    if (m_toolTipTexts[index] != text) {
-        m_toolTipTexts[index] = text;
-        updateToolTip(index);
-    }
-    return true;
-}
-
-void MainWindow::updateToolTip(unsigned index) {
-    if (m_toolTips == nullptr)
+void MainWindow::setSlotToolTip(unsigned slot, const std::string& text) {
+    if (!m_slots.setToolTip(slot, text) || m_toolTips == nullptr)
         return;
-    std::wstring text = toUtf16(m_toolTipTexts[index]);
+    std::wstring wide = toUtf16(text);
     TTTOOLINFOW tool{};
     tool.cbSize = TTTOOLINFOW_V2_SIZE;
     tool.hwnd = m_window;
-    tool.uId = index;
-    tool.lpszText = text.data();
+    tool.uId = slot;
+    tool.lpszText = wide.data();
     SendMessageW(m_toolTips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-    // Long tool tips wrap at the width of the window.
-    SendMessageW(m_toolTips, TTM_SETMAXTIPWIDTH, 0, 300);
 }
 
-RECT MainWindow::slotRect(unsigned index) const {
-    return index < TextSlotCount ? m_textRects[index] : RECT{};
+void MainWindow::startPageTimer() {
+    startTimer(PageTimerId, TextSlots::PageTime);
+}
+
+void MainWindow::stopPageTimer() {
+    stopTimer(PageTimerId);
+}
+
+bool MainWindow::pageTimerActive() const {
+    return timerActive(PageTimerId);
 }
 
 // --- buttons -----------------------------------------------------------------------------------
@@ -535,50 +710,22 @@ PictureButton* MainWindow::button(int controlId) {
     return it != m_buttons.end() ? &it->second : nullptr;
 }
 
-const PictureButton* MainWindow::button(int controlId) const {
-    auto it = m_buttons.find(controlId);
-    return it != m_buttons.end() ? &it->second : nullptr;
-}
-
-void MainWindow::give(int controlId, const PictureSet& set) {
-    PictureButton* b = button(controlId);
+void MainWindow::showButton(MainButton which, const ButtonLook& look) {
+    PictureButton* b = button(controlOf(which));
     if (b == nullptr)
         return;
-    b->pictures = {resourcePicture(set.normal), resourcePicture(set.hover),
-                   resourcePicture(set.pressed), resourcePicture(set.disabled)};
-    b->hover = false;
-    if (GetCapture() == b->window)
-        ReleaseCapture();
-    InvalidateRect(b->window, nullptr, FALSE);
-}
-
-void MainWindow::setAutoPlayLook(bool playing) {
-    give(IDC_AUTOPLAY, playing ? AutoPlayRunning : AutoPlayIdle);
-    if (playing) {
-        setButtonEnabled(IDC_SHOW_HINT, false);
-        setButtonEnabled(IDC_PLAY_HINT, false);
-    } else {
-        setButtonEnabled(IDC_PLAY_HINT, true);
-        setButtonEnabled(IDC_SHOW_HINT, m_expandedFlag == 1);
+    if (b->ids != look.pictures || b->pictures[0].empty()) {
+        b->ids = look.pictures;
+        b->pictures = {resourcePicture(look.pictures.normal), resourcePicture(look.pictures.hover),
+                       resourcePicture(look.pictures.pressed),
+                       resourcePicture(look.pictures.disabled)};
+        // New pictures start without the hover look.
+        b->hover = false;
     }
-    UpdateWindow(m_window);
-    InvalidateRect(m_window, nullptr, FALSE);
-}
-
-void MainWindow::setExpandedLook(bool expanded) {
-    give(IDC_COLLAPSE, expanded ? CollapseExpanded : CollapseCollapsed);
-    UpdateWindow(m_window);
-    InvalidateRect(m_window, nullptr, FALSE);
-}
-
-void MainWindow::setButtonEnabled(int controlId, bool enabled) {
-    if (const PictureButton* b = button(controlId))
-        EnableWindow(b->window, enabled ? TRUE : FALSE);
-}
-
-bool MainWindow::buttonEnabled(int controlId) const {
-    const PictureButton* b = button(controlId);
-    return b != nullptr && IsWindowEnabled(b->window) != FALSE;
+    EnableWindow(b->window, look.enabled ? TRUE : FALSE);
+    const std::wstring text = toUtf16(look.text);
+    SetWindowTextW(b->window, text.c_str());
+    InvalidateRect(b->window, nullptr, FALSE);
 }
 
 LRESULT CALLBACK MainWindow::buttonProcedure(HWND window, UINT message, WPARAM w, LPARAM l,
@@ -618,28 +765,77 @@ LRESULT CALLBACK MainWindow::buttonProcedure(HWND window, UINT message, WPARAM w
     return DefSubclassProc(window, message, w, l);
 }
 
-// --- collapse and expand ---------------------------------------------------------------------
-
-void MainWindow::collapseOrExpand(bool collapse) {
-    m_skinOffsetY = CollapseDelta;
-    const int shift = collapse ? -CollapseDelta : CollapseDelta;
-    ShowWindow(m_panel, collapse ? SW_HIDE : SW_SHOW);
+void MainWindow::showCollapsed(bool collapsed) {
+    if (collapsed == m_collapsed)
+        return;
+    m_skinOffsetY = COLLAPSE_DELTA;
+    const int shift = collapsed ? -COLLAPSE_DELTA : COLLAPSE_DELTA;
+    ShowWindow(m_panel, collapsed ? SW_HIDE : SW_SHOW);
     for (auto& [id, b] : m_buttons) {
         RECT r;
         GetWindowRect(b.window, &r);
         MapWindowPoints(nullptr, m_window, reinterpret_cast<POINT*>(&r), 2);
         MoveWindow(b.window, r.left, r.top + shift, r.right - r.left, r.bottom - r.top, TRUE);
     }
+    m_collapsed = collapsed;
     RECT outer;
     GetWindowRect(m_window, &outer);
-    // The skin's bottom part fills the client area from the first paint of the new size.
-    m_expandedFlag = collapse ? 0 : 1;
     SetWindowPos(m_window, nullptr, 0, 0, outer.right - outer.left,
                  outer.bottom - outer.top + shift, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowTextW(button(IDC_COLLAPSE)->window, collapse ? L"Expand" : L"Collapse");
+    InvalidateRect(m_window, nullptr, FALSE);
 }
 
-// --- the tray and the desktop ----------------------------------------------------------------
+// --- timers ------------------------------------------------------------------------------------
+
+void MainWindow::startTimer(int id, std::uint32_t milliseconds) {
+    if (m_ended)
+        return;
+    // Starting a timer that runs restarts it with the new period.
+    if (SetTimer(m_window, static_cast<UINT_PTR>(id), milliseconds, nullptr) != 0)
+        m_timers[id] = milliseconds;
+}
+
+void MainWindow::stopTimer(int id) {
+    KillTimer(m_window, static_cast<UINT_PTR>(id));
+    m_timers.erase(id);
+}
+
+bool MainWindow::timerActive(int id) const {
+    return m_timers.count(id) != 0;
+}
+
+std::uint32_t MainWindow::timerInterval(int id) const {
+    auto it = m_timers.find(id);
+    return it != m_timers.end() ? it->second : 0;
+}
+
+// --- the window and the desktop ----------------------------------------------------------------
+
+bool MainWindow::pointerOverAutoPlayButton() {
+    const Point cursor = desktop().cursorPos();
+    const PictureButton* b = button(IDC_AUTOPLAY);
+    return b != nullptr && WindowFromPoint({cursor.x, cursor.y}) == b->window;
+}
+
+void MainWindow::setAlwaysOnTop(bool onTop) {
+    if (onTop)
+        SetForegroundWindow(m_window);
+    SetWindowPos(m_window, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+WindowId MainWindow::nativeWindowId() {
+    return static_cast<WindowId>(reinterpret_cast<std::uintptr_t>(m_window));
+}
+
+void MainWindow::bringToFront() {
+    ShowWindow(m_window, SW_SHOW);
+    SetForegroundWindow(m_window);
+}
+
+void MainWindow::closeWindow() {
+    close();
+}
 
 void MainWindow::hideToTray() {
     // Without a notification area there is nowhere to come back from: the window stays
@@ -657,23 +853,22 @@ void MainWindow::restoreFromTray() {
 }
 
 void MainWindow::onTrayMessage(UINT iconId, UINT mouseMessage) {
-    if (iconId != TrayIcon::IconId)
+    if (iconId != TrayIcon::IconId || !m_core)
         return;
     switch (mouseMessage) {
     case WM_RBUTTONDOWN:
     case WM_CONTEXTMENU:
-        showTrayMenu();
+        m_core->onTrayEvent(TrayEvent::Context);
         break;
     case WM_LBUTTONDBLCLK:
-        restoreFromTray();
-        SetForegroundWindow(m_window);
+        m_core->onTrayEvent(TrayEvent::DoubleClick);
         break;
     default:
         break;
     }
 }
 
-void MainWindow::showTrayMenu() {
+void MainWindow::popUpTrayMenu() {
     POINT cursor;
     GetCursorPos(&cursor);
     SetForegroundWindow(m_window);
@@ -681,61 +876,80 @@ void MainWindow::showTrayMenu() {
     if (menu == nullptr)
         return;
     // Right- and bottom-aligned: the menu's bottom-right corner is at the pointer; the system
-    // keeps it on the screen.
-    TrackPopupMenu(GetSubMenu(menu, 0), TPM_RIGHTALIGN | TPM_BOTTOMALIGN | TPM_RIGHTBUTTON,
-                   cursor.x, cursor.y, 0, m_window, nullptr);
+    // moves it onto the screen where it would reach beyond.
+    modal([&](HWND) {
+        return TrackPopupMenu(GetSubMenu(menu, 0),
+                              TPM_RIGHTALIGN | TPM_BOTTOMALIGN | TPM_RIGHTBUTTON, cursor.x,
+                              cursor.y, 0, m_window, nullptr);
+    });
     // The menu closes properly only when the window gets a message after it.
     PostMessageW(m_window, WM_NULL, 0, 0);
     DestroyMenu(menu);
 }
 
-void MainWindow::applyAlwaysOnTop(bool onTop) {
-    if (onTop)
-        SetForegroundWindow(m_window);
-    SetWindowPos(m_window, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+std::uint32_t MainWindow::doubleClickInterval() const {
+    return GetDoubleClickTime();
 }
 
-bool MainWindow::alwaysOnTopApplied() const {
-    return (GetWindowLongPtrW(m_window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+// --- dialogs and the rest ----------------------------------------------------------------------
+
+bool MainWindow::runOptionsDialog(const std::string& settingsPath) {
+    return modal([&](HWND owner) { return spw::runOptionsDialog(owner, settingsPath); });
 }
 
-void MainWindow::startTimer(int id, std::uint32_t milliseconds) {
-    if (m_ended)
-        return;
-    // Starting a timer that runs restarts it with the new period.
-    SetTimer(m_window, static_cast<UINT_PTR>(id), milliseconds, nullptr);
-    m_timers[id] = milliseconds;
-}
-
-void MainWindow::stopTimer(int id) {
-    KillTimer(m_window, static_cast<UINT_PTR>(id));
-    m_timers.erase(id);
-}
-
-bool MainWindow::timerActive(int id) const {
-    return m_timers.count(id) != 0;
-}
-
-std::uint32_t MainWindow::timerInterval(int id) const {
-    auto it = m_timers.find(id);
-    return it != m_timers.end() ? it->second : 0;
-}
-
-bool MainWindow::cursorOverAutoPlayButton() const {
-    POINT cursor;
-    if (!GetCursorPos(&cursor))
-        return false;
-    const PictureButton* b = button(IDC_AUTOPLAY);
-    return b != nullptr && WindowFromPoint(cursor) == b->window;
-}
-
-void MainWindow::warn(const std::string& text, const std::string& caption) {
-    const std::wstring body = toUtf16(text);
-    const std::wstring title = toUtf16(caption);
-    modal([&](HWND owner) {
-        return MessageBoxW(owner, body.c_str(), title.c_str(), MB_OK | MB_ICONWARNING);
+void MainWindow::runAboutBox() {
+    modal([](HWND owner) {
+        spw::runAboutBox(owner);
+        return 0;
     });
+}
+
+void MainWindow::showWarning(const std::string& text) {
+    modal([&](HWND owner) {
+        showMessage(owner, MessageKind::Warning, "Spinwright", text);
+        return 0;
+    });
+}
+
+void MainWindow::runSupportCommand(MenuCommand command) {
+    switch (command) {
+    case MenuCommand::RequestFeature:
+        openAddress(featureRequestAddress());
+        break;
+    case MenuCommand::Website:
+        openAddress(websiteAddress());
+        break;
+    case MenuCommand::Instructions: {
+        const InstructionsTarget target = instructionsTarget(executableFolder());
+        openAddress(target.localFile.empty() ? target.address : target.localFile);
+        break;
+    }
+    case MenuCommand::BugReport:
+        modal([](HWND owner) {
+            runBugReportWindow(owner, "hlpmenu");
+            return 0;
+        });
+        break;
+    default:
+        break;
+    }
+}
+
+bool MainWindow::bugReportOpen() {
+    return bugReportWindowOpen();
+}
+
+void MainWindow::playSound(const std::string& soundFile) {
+    // A missing or unplayable sound is passed over in silence.
+    const std::string path = soundFilePath(executableFolder(), soundFile);
+    if (!isPlayableSoundFile(path))
+        return;
+    const std::wstring wide = toUtf16(path);
+    PlaySoundW(wide.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
+}
+
+void MainWindow::openAddress(const std::string& address) {
+    spw::openAddress(activeOwner(), address);
 }
 
 } // namespace spw::win

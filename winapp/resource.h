@@ -23,3 +23,11 @@
 #define ID_TRAY_RESTORE 32789
 #define ID_TRAY_OPTIONS 32791
 #define ID_APP_EXIT 57665
+
+// The bug-report window ("Send Bug Report", class "libBRDlg").
+#define IDD_BUG_REPORT 170
+#define IDC_REPORT_INTRO 1401
+#define IDC_REPORT_TEXT 1402
+#define IDC_REPORT_CONTACT_LABEL 1403
+#define IDC_REPORT_CONTACT 1404
+#define IDC_REPORT_STATUS 1405
