@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <windowsx.h>
+
 #include <vector>
 
 namespace spw {
@@ -46,11 +48,28 @@ TEST_F(AboutBoxTest, ShowsItsTextsOpensItsLinksAndClosesWithOk) {
         EXPECT_FALSE(user.visible(box, IDC_WEBSITE_LINK));
         EXPECT_FALSE(user.visible(box, IDC_CONTACT_LINK));
 
+        // The pointer over a link is a hand; between the links it is not.
+        const HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
+        const auto cursorAt = [&](LPARAM at) {
+            POINT screen{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+            ClientToScreen(box, &screen);
+            SetCursorPos(screen.x, screen.y);
+            SendMessageW(box, WM_SETCURSOR, reinterpret_cast<WPARAM>(box),
+                         MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+            CURSORINFO info{};
+            info.cbSize = sizeof(info);
+            GetCursorInfo(&info);
+            return info.hCursor;
+        };
+
         // A press on each link, and one between them, where nothing is.
         RECT website{};
         GetWindowRect(GetDlgItem(box, IDC_WEBSITE_LINK), &website);
         MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&website), 2);
         const LPARAM between = MAKELPARAM(website.left - 4, (website.top + website.bottom) / 2);
+        EXPECT_EQ(cursorAt(middleOf(box, IDC_WEBSITE_LINK)), hand);
+        EXPECT_NE(cursorAt(between), hand);
+        EXPECT_EQ(cursorAt(middleOf(box, IDC_CONTACT_LINK)), hand);
         for (LPARAM at :
              {middleOf(box, IDC_WEBSITE_LINK), between, middleOf(box, IDC_CONTACT_LINK)})
             SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, at);
