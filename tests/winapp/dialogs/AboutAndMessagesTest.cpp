@@ -54,6 +54,10 @@ TEST_F(AboutBoxTest, ShowsItsTextsOpensItsLinksAndClosesWithOk) {
             POINT screen{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
             ClientToScreen(box, &screen);
             SetCursorPos(screen.x, screen.y);
+            // The move reaches the box as the display's own pointer events too, which Wine may
+            // deliver a little later (with the position they had); they settle first.
+            Sleep(300);
+            SetCursorPos(screen.x, screen.y);
             SendMessageW(box, WM_SETCURSOR, reinterpret_cast<WPARAM>(box),
                          MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
             CURSORINFO info{};
@@ -149,6 +153,41 @@ TEST(CloseOpenDialogsTest, EndsTheOptionsDialogAndTheMessageOverIt) {
     EXPECT_FALSE(saved);
     SetFileAttributesW(pathFromUtf8(path).c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(test::ScratchFolder::read(path), before);
+}
+
+// The system's choosers themselves, as the browse buttons open them: what the user picks comes
+// back as a UTF-8 path, and Cancel answers nothing.
+TEST(ChooserTest, TheSystemChoosersAnswerWhatTheUserPicked) {
+    test::ScratchFolder folder;
+    const std::string sound = folder.file("cloche \u00e9t\u00e9.wav");
+    test::ScratchFolder::write(sound, "RIFF");
+    {
+        DialogDriver driver([&](DialogDriver& user) {
+            HWND chooser = user.waitForAnyDialog();
+            ASSERT_NE(chooser, nullptr);
+            ASSERT_TRUE(user.typeInFirstField(chooser, sound));
+            user.click(chooser, IDOK);
+            EXPECT_TRUE(user.waitUntilGone(chooser));
+        });
+        EXPECT_EQ(chooseSoundFile(nullptr), std::optional<std::string>(sound));
+    }
+    {
+        DialogDriver driver([](DialogDriver& user) {
+            HWND chooser = user.waitForAnyDialog();
+            ASSERT_NE(chooser, nullptr);
+            user.click(chooser, IDCANCEL);
+            EXPECT_TRUE(user.waitUntilGone(chooser));
+        });
+        EXPECT_EQ(chooseSoundFile(nullptr), std::nullopt);
+    }
+    // The folder chooser starts at the pack's folder, which OK then answers.
+    DialogDriver driver([](DialogDriver& user) {
+        HWND chooser = user.waitForAnyDialog();
+        ASSERT_NE(chooser, nullptr);
+        user.click(chooser, IDOK);
+        EXPECT_TRUE(user.waitUntilGone(chooser));
+    });
+    EXPECT_EQ(choosePackFolder(nullptr, folder.path()), std::optional<std::string>(folder.path()));
 }
 
 } // namespace

@@ -72,6 +72,18 @@ HWND DialogDriver::waitForDialog(const std::string& title, HWND besides, DWORD t
     return found;
 }
 
+HWND DialogDriver::waitForAnyDialog(DWORD timeoutMs) {
+    HWND found = nullptr;
+    waitUntil(
+        [&] {
+            const std::vector<HWND> open = dialogsOf(m_uiThread);
+            found = open.empty() ? nullptr : open.front();
+            return found != nullptr;
+        },
+        timeoutMs);
+    return found;
+}
+
 bool DialogDriver::waitUntilGone(HWND window, DWORD timeoutMs) {
     return waitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }, timeoutMs);
 }
@@ -105,6 +117,25 @@ void DialogDriver::choose(HWND dialog, int id, int index) {
 void DialogDriver::type(HWND dialog, int id, const std::string& text) {
     SendMessageW(GetDlgItem(dialog, id), WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>(toUtf16(text).c_str()));
+}
+
+bool DialogDriver::typeInFirstField(HWND dialog, const std::string& text) {
+    HWND field = nullptr;
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM data) -> BOOL {
+            wchar_t className[16] = {};
+            GetClassNameW(child, className, 16);
+            if (std::wstring_view(className) != L"Edit" || !IsWindowVisible(child))
+                return TRUE;
+            *reinterpret_cast<HWND*>(data) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&field));
+    if (field == nullptr)
+        return false;
+    SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(toUtf16(text).c_str()));
+    return true;
 }
 
 void DialogDriver::press(HWND dialog, int id, UINT key, int times) {

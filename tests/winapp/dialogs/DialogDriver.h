@@ -27,6 +27,9 @@ public:
     // The visible dialog window of the test's thread with that title, other than `besides`; null
     // when none appears within the time.
     HWND waitForDialog(const std::string& title, HWND besides = nullptr, DWORD timeoutMs = 10000);
+    // The first visible dialog window of the test's thread, whatever its title (the system's
+    // choosers); null when none appears within the time.
+    HWND waitForAnyDialog(DWORD timeoutMs = 10000);
     // Whether the window is gone (or hidden) within the time.
     static bool waitUntilGone(HWND window, DWORD timeoutMs = 10000);
     static bool waitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000);
@@ -37,6 +40,9 @@ public:
     static void clickLater(HWND dialog, int id);
     // The user picks the list's item.
     static void choose(HWND dialog, int id, int index);
+    // The user replaces the text of the dialog's first edit field (the file name of the system's
+    // file dialog); false when it has none.
+    static bool typeInFirstField(HWND dialog, const std::string& text);
     // The user replaces the field's text.
     static void type(HWND dialog, int id, const std::string& text);
     // Key presses on a control (the slider's arrows).
