@@ -30,23 +30,22 @@ namespace spw {
 
 namespace {
 
-constexpr int MainDialogTemplate = 102;
-constexpr int SkinBitmap = 156;
-constexpr int WindowIcon = 128;
+constexpr int MainDialogTemplate = MainDialogTemplateId;
+constexpr int SkinBitmap = SkinBitmapId;
+constexpr int WindowIcon = WindowIconId;
 constexpr int TrayIconId = 1;
 // More dialogs than are ever open one above the other.
 constexpr int MaxNestedDialogs = 16;
 
-constexpr QSize ButtonSize(99, 34);
-constexpr QPoint ShowHintPosition(11, 236);
-constexpr QPoint PlayHintPosition(11, 271);
-constexpr QPoint AutoPlayPosition(118, 236);
-constexpr QPoint CollapsePosition(118, 271);
+constexpr QSize ButtonSize(MainButtonSize.width, MainButtonSize.height);
+constexpr QPoint ShowHintPosition(ShowHintPlace.x, ShowHintPlace.y);
+constexpr QPoint PlayHintPosition(PlayHintPlace.x, PlayHintPlace.y);
+constexpr QPoint AutoPlayPosition(AutoPlayPlace.x, AutoPlayPlace.y);
+constexpr QPoint CollapsePosition(CollapsePlace.x, CollapsePlace.y);
 
-// The display panel covers the skin's dark DISPLAY area; on a high-resolution screen it takes the
-// slightly larger place the sizing rule gives it.
-constexpr QRect PanelPlace(8, 11, 212, 179);
-constexpr QRect HighResolutionPanelPlace(8, 11, 220, 180);
+constexpr QRect toQRect(const Rect& r) {
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
 
 } // namespace
 
@@ -79,7 +78,7 @@ CBaseTemplateDlg::CBaseTemplateDlg(std::unique_ptr<PlayCore> game, QWidget* pare
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    m_display->setGeometry(PanelPlace);
+    m_display->setGeometry(toQRect(PanelPlace));
     buildMenus();
     setRankPicture([this] { return m_core.game().rankImage(); });
 
@@ -195,10 +194,11 @@ void CBaseTemplateDlg::applyHighResolution() {
                       : 96;
     }
     const QImage skin = bitmapImage(SkinBitmap);
-    m_outerSize = highResolutionWindowSize(dpi, skin.isNull() ? QSize(227, 328) : skin.size());
+    m_outerSize = highResolutionWindowSize(
+        dpi, skin.isNull() ? QSize(SkinSize.width, SkinSize.height) : skin.size());
     if (!m_outerSize)
         return;
-    m_display->setGeometry(HighResolutionPanelPlace);
+    m_display->setGeometry(toQRect(HighResolutionPanelPlace));
     applyOuterSize();
 }
 

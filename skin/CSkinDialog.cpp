@@ -1,6 +1,7 @@
 #include "skin/CSkinDialog.h"
 
 #include "present/ButtonLooks.h"
+#include "present/WindowRules.h"
 #include "skin/QtImage.h"
 
 #include <QFontMetrics>
@@ -58,8 +59,8 @@ QRect toQRect(const Rect& r) {
 }
 
 // The rank label is shown squeezed into the skin's RANK box.
-constexpr QRect RankSource(0, 0, 61, 15);
-constexpr QRect RankTarget(150, 209, 61, 11);
+const QRect RankSource = toQRect(RankLabelSource);
+const QRect RankTarget = toQRect(RankLabelTarget);
 
 } // namespace
 
@@ -72,7 +73,8 @@ CSkinDialog::CSkinDialog(int templateId, int skinBitmapId, QWidget* parent)
     m_playHint.setText(QStringLiteral("Play Hint"));
     m_showHint.setText(QStringLiteral("Show Hint"));
     m_collapse.setText(QStringLiteral("Collapse"));
-    setWindowSize(windowSizeForClient(m_skin.isNull() ? QSize(227, 328) : m_skin.size()));
+    setWindowSize(windowSizeForClient(m_skin.isNull() ? QSize(SkinSize.width, SkinSize.height)
+                                                      : m_skin.size()));
     m_pageTimer = new QTimer(this);
     m_pageTimer->setInterval(PageTime);
     connect(m_pageTimer, &QTimer::timeout, this, [this] { m_slots.turnPage(); });
