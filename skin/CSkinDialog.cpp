@@ -219,19 +219,6 @@ void CSkinDialog::showButtonLook(MainButton which, const ButtonLook& look) {
     shown.setText(QString::fromStdString(look.text));
 }
 
-void CSkinDialog::setAutoPlayLook(bool playing) {
-    for (MainButton which : {MainButton::AutoPlay, MainButton::ShowHint, MainButton::PlayHint})
-        showButtonLook(which, mainButtonLook(which, playing, m_expandedFlag == 1));
-    update();
-    m_client->update();
-}
-
-void CSkinDialog::setExpandedLook(bool expanded) {
-    give(m_collapse, expanded ? CollapseExpanded : CollapseCollapsed);
-    update();
-    m_client->update();
-}
-
 void CSkinDialog::makeFont(const QString& face, int pointSize, bool bold, bool italic) {
     QFont font(face);
     font.setPixelSize(static_cast<int>(std::lround(pointSize * 96.0 / 72.0)));

@@ -55,12 +55,8 @@ public:
     QStringList slotPages(unsigned index);
     static constexpr int PageTime = static_cast<int>(TextSlots::PageTime);
 
-    // The AutoPlay button's pictures for the mode; while playing, Show Hint and Play Hint are
-    // disabled; otherwise Play Hint is enabled and Show Hint only while expanded.
-    virtual void setAutoPlayLook(bool playing);
-    // The Collapse button's pictures: COLLAPSE while expanded, EXPAND while collapsed.
-    virtual void setExpandedLook(bool expanded);
-    // Gives a button its pictures, its enabled state and its text.
+    // Gives a button its pictures, its enabled state and its text (the looks for each mode are
+    // the core's: mainButtonLook).
     void showButtonLook(MainButton button, const ButtonLook& look);
 
     // Replaces the text font: the height is the point size at 96 dots per inch, rounded to whole
