@@ -2,15 +2,11 @@
 #include "app/DesktopBackend.h"
 
 #include "app/Sound.h"
-#include "game/PlayStateMachine.h"
+#include "app/SupportLibrary.h"
 #include "locate/WindowDiscovery.h"
 #include "platform/Desktop.h"
 #include "platform/Files.h"
-#include "play/MouseInput.h"
 #include "present/BuildInfo.h"
-#include "resources/ResourceStore.h"
-#include "resources/TemplatePack.h"
-#include "settings/Config.h"
 #include "settings/Settings.h"
 #include "skin/QtImage.h"
 
@@ -34,70 +30,67 @@ namespace spw {
 
 namespace {
 
-constexpr int MainDialogTemplate = 102;
-constexpr int SkinBitmap = 156;
-constexpr int WindowIcon = 128;
+constexpr int MainDialogTemplate = MainDialogTemplateId;
+constexpr int SkinBitmap = SkinBitmapId;
+constexpr int WindowIcon = WindowIconId;
 constexpr int TrayIconId = 1;
 // More dialogs than are ever open one above the other.
 constexpr int MaxNestedDialogs = 16;
 
-constexpr QSize ButtonSize(99, 34);
-constexpr QPoint ShowHintPosition(11, 236);
-constexpr QPoint PlayHintPosition(11, 271);
-constexpr QPoint AutoPlayPosition(118, 236);
-constexpr QPoint CollapsePosition(118, 271);
+constexpr QSize ButtonSize(MainButtonSize.width, MainButtonSize.height);
+constexpr QPoint ShowHintPosition(ShowHintPlace.x, ShowHintPlace.y);
+constexpr QPoint PlayHintPosition(PlayHintPlace.x, PlayHintPlace.y);
+constexpr QPoint AutoPlayPosition(AutoPlayPlace.x, AutoPlayPlace.y);
+constexpr QPoint CollapsePosition(CollapsePlace.x, CollapsePlace.y);
 
-// The display panel covers the skin's dark DISPLAY area; on a high-resolution screen it takes the
-// slightly larger place the sizing rule gives it.
-constexpr QRect PanelPlace(8, 11, 212, 179);
-constexpr QRect HighResolutionPanelPlace(8, 11, 220, 180);
+constexpr QRect toQRect(const Rect& r) {
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
 
 } // namespace
 
 std::optional<QSize> highResolutionWindowSize(int dpi, QSize skin) {
-    if (dpi <= 96)
+    const std::optional<Size> outer =
+        highResolutionWindowSize(dpi, Size{skin.width(), skin.height()});
+    if (!outer)
         return std::nullopt;
-    const double heightFactor = dpi <= 120 ? 1.18 : dpi <= 144 ? 1.21 : 1.39;
-    return QSize(static_cast<int>(skin.width() * 1.03),
-                 static_cast<int>(skin.height() * heightFactor));
+    return QSize(outer->width, outer->height);
+}
+
+QPoint trayMenuPlace(QPoint cursor, QSize menu, QRect screen) {
+    const Rect usable{screen.left(), screen.top(), screen.left() + screen.width(),
+                      screen.top() + screen.height()};
+    const Point place =
+        trayMenuPlace(Point{cursor.x(), cursor.y()}, Size{menu.width(), menu.height()}, usable);
+    return {place.x, place.y};
 }
 
 CBaseTemplateDlg::CBaseTemplateDlg(std::unique_ptr<PlayCore> game, QWidget* parent,
                                    MainWindowOptions options)
     : CSkinDialog(MainDialogTemplate, SkinBitmap, parent), m_options(std::move(options)),
-      m_game(std::move(game)), m_display(std::make_unique<TandemDisplay>(*m_game, client())),
-      m_autoPlay(*m_game, *this), m_icon(iconPixmap(WindowIcon)),
-      m_timers([this](int id) { onTimer(id); }) {
+      m_timers([this](int id) { m_core.onTimer(id); }),
+      m_core(std::move(game), *this, {m_options.settingsPath, m_options.bitmapsFolder}),
+      m_display(std::make_unique<TandemDisplay>(m_core.panel(), client())),
+      m_icon(iconPixmap(WindowIcon)) {
     setWindowTitle(QString::fromUtf8(build::ProgramName) + QString::fromUtf8(build::EditionLabel));
     // A normal top-level window with caption, system menu, minimise and close boxes, and a fixed
     // size: it shows in the taskbar and is never maximised.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    m_display->setGeometry(PanelPlace);
+    m_display->setGeometry(toQRect(PanelPlace));
     buildMenus();
-    setRankPicture([this] { return m_game->rankImage(); });
-    // A step that took a new rank picture repaints the RANK box, unless the label looks as it
-    // did: the rank screen takes it on every step.
-    setRankImageChangedHook([this](const Rect& area) {
-        const Image* rank = m_game->rankImage();
-        const Image taken = rank != nullptr ? *rank : Image();
-        if (m_rankRepainted && taken == *m_rankRepainted)
-            return;
-        m_rankRepainted = taken;
-        client()->update(QRect(QPoint(area.left, area.top), QPoint(area.right, area.bottom)));
-    });
+    setRankPicture([this] { return m_core.game().rankImage(); });
 
     connect(&autoPlayButton(), &QAbstractButton::clicked, this, [this] { toggleAutoPlay(); });
     connect(&showHintButton(), &QAbstractButton::clicked, this, [this] { onShowHint(); });
     connect(&playHintButton(), &QAbstractButton::clicked, this, [this] { onPlayHint(); });
     connect(&collapseButton(), &QAbstractButton::clicked, this, [this] { onCollapseExpand(); });
-    guardPortalClicks([this] { return m_game->gameAreaOnScreen(); });
+    guardPortalClicks([this] { return m_core.game().gameAreaOnScreen(); });
 }
 
 CBaseTemplateDlg::~CBaseTemplateDlg() {
     guardPortalClicks({});
-    setRankImageChangedHook({});
     if (m_tray)
         m_tray->hide();
     // The window is gone: discovery may take any window again.
@@ -105,54 +98,10 @@ CBaseTemplateDlg::~CBaseTemplateDlg() {
         setMainWindowHandle(0);
 }
 
-std::string CBaseTemplateDlg::settingsPath() const {
-    return m_options.settingsPath.empty() ? settingsFilePath() : m_options.settingsPath;
-}
-
-void CBaseTemplateDlg::applyTemplatePack(bool tellUser) {
-    const std::string folder =
-        m_options.bitmapsFolder.empty() ? settings().templatePack : m_options.bitmapsFolder;
-    // A pack refused before is checked again: its files may have been mended since.
-    if (m_packFolder == folder && (m_packTaken || folder.empty()))
-        return;
-    m_packFolder = folder;
-    if (folder.empty()) {
-        if (m_packTaken)
-            ResourceStore::clearRegistered();
-        m_packTaken = false;
-        return;
-    }
-    if (m_packTaken)
-        ResourceStore::clearRegistered();
-    const PackReport report = useTemplatePack(folder);
-    m_packTaken = report.accepted();
-    std::string text;
-    for (const std::string& line : report.lines()) {
-        std::fprintf(stderr, "spinwright: %s\n", line.c_str());
-        text += line + "\n";
-    }
-    if (!m_packTaken && tellUser)
-        QMessageBox::warning(this, QStringLiteral("Spinwright"), QString::fromStdString(text));
-}
-
 void CBaseTemplateDlg::OnInitDialog() {
     CSkinDialog::OnInitDialog();
     setWindowIcon(m_icon);
-    seedRandom(static_cast<std::uint32_t>(desktop().calendarTime()));
-    loadSettings(CConfig(settingsPath()));
-    applyTemplatePack(false);
-    applyAlwaysOnTop();
-    playStartupSound();
-    m_clockEnabled = false;
-    m_autoPlay.reset();
-    setSlotText(2, QStringLiteral("Spins: 0"), true);
-    setSlotText(4, QStringLiteral("Coins: 0"), true);
-    // "Coins:" reads like the game's balance; it is the net of what the program saw won and lost.
-    setSlotToolTip(4, QStringLiteral("The coins won or lost since Spinwright started (the net, not "
-                                     "the game's balance)"));
-
-    // Discovery skips this window, so the program never takes itself for the game.
-    setMainWindowHandle(nativeWindowId());
+    m_core.init();
     // Whether the desktop has a notification area is asked when the window hides: a panel may
     // start after the program.
     if (m_options.useTray) {
@@ -169,8 +118,6 @@ void CBaseTemplateDlg::OnInitDialog() {
 
     layoutButtons();
     applyHighResolution();
-    m_timers.start(TIMER_MONITOR, 500);
-    m_timers.start(TIMER_CLOCK_ENABLE, 60'000);
     m_initialised = true;
 }
 
@@ -209,8 +156,7 @@ void CBaseTemplateDlg::done(int result) {
 void CBaseTemplateDlg::endOnRequest() {
     if (m_ended)
         return;
-    if (m_autoPlayOn)
-        toggleAutoPlay();
+    m_core.end();
     // A modal dialog (the options, the About box, a warning, a file chooser) runs an event loop of
     // its own inside the window's, which would hold the end until the user closed it: each is
     // closed as Cancel would, the innermost first. The loops then return one after the other.
@@ -248,10 +194,11 @@ void CBaseTemplateDlg::applyHighResolution() {
                       : 96;
     }
     const QImage skin = bitmapImage(SkinBitmap);
-    m_outerSize = highResolutionWindowSize(dpi, skin.isNull() ? QSize(227, 328) : skin.size());
+    m_outerSize = highResolutionWindowSize(
+        dpi, skin.isNull() ? QSize(SkinSize.width, SkinSize.height) : skin.size());
     if (!m_outerSize)
         return;
-    m_display->setGeometry(HighResolutionPanelPlace);
+    m_display->setGeometry(toQRect(HighResolutionPanelPlace));
     applyOuterSize();
 }
 
@@ -278,8 +225,7 @@ bool CBaseTemplateDlg::event(QEvent* event) {
     return handled;
 }
 
-void CBaseTemplateDlg::applyAlwaysOnTop() {
-    const bool onTop = settings().alwaysOnTop;
+void CBaseTemplateDlg::setAlwaysOnTop(bool onTop) {
     QWindow* native = windowHandle();
     if (native && native->isVisible()) {
         // A window on the screen changes its stacking in place; the widget's own flags are
@@ -314,22 +260,18 @@ bool CBaseTemplateDlg::alwaysOnTopApplied() const {
                   : windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
-void CBaseTemplateDlg::playStartupSound() {
-    const Settings& values = settings();
-    if (!values.playSoundOnStart || values.soundFile.empty())
-        return;
-    playSoundFile(soundFilePath(executableFolder(), values.soundFile));
-}
-
 // --- collapse and expand
 // --------------------------------------------------------------------------
 
 void CBaseTemplateDlg::onCollapseExpand() {
+    m_core.onCollapseExpand();
+}
+
+void CBaseTemplateDlg::showCollapsed(bool collapse) {
     // From here on the window's size is the user's to change.
     m_outerSize.reset();
     m_skinOffsetY = COLLAPSE_DELTA;
     const QSize outer = size();
-    const bool collapse = m_expandedFlag == 1;
     const int shift = collapse ? -COLLAPSE_DELTA : COLLAPSE_DELTA;
     m_display->setVisible(!collapse);
     for (CBitmapBtn* button :
@@ -338,67 +280,59 @@ void CBaseTemplateDlg::onCollapseExpand() {
         button->update();
     }
     setWindowSize(QSize(outer.width(), outer.height() + shift));
-    if (collapse) {
-        showHintButton().setEnabled(false);
-        collapseButton().setText(QStringLiteral("Expand"));
-        m_expandedFlag = 0;
-    } else {
-        // During automatic play Show Hint stays disabled.
-        if (!m_autoPlayOn)
-            showHintButton().setEnabled(true);
-        collapseButton().setText(QStringLiteral("Collapse"));
-        m_expandedFlag = 1;
-    }
-    setExpandedLook(m_expandedFlag == 1);
+    m_expandedFlag = collapse ? 0 : 1;
+    update();
+    client()->update();
+}
+
+void CBaseTemplateDlg::showButton(MainButton button, const ButtonLook& look) {
+    showButtonLook(button, look);
+    update();
+    client()->update();
 }
 
 // --- the tray
 // -------------------------------------------------------------------------------------
 
-QPoint trayMenuPlace(QPoint cursor, QSize menu, QRect screen) {
-    const auto within = [](int wanted, int low, int high) {
-        return std::max(low, std::min(wanted, high));
-    };
-    return {
-        within(cursor.x() - menu.width() + 1, screen.left(), screen.right() - menu.width() + 1),
-        within(cursor.y() - menu.height() + 1, screen.top(), screen.bottom() - menu.height() + 1)};
-}
-
-bool TrayActivations::isDoubleClick(std::uint32_t now, std::uint32_t interval) {
-    const bool paired = m_last && now - *m_last <= interval;
-    m_last = paired ? std::nullopt : std::optional<std::uint32_t>(now);
-    return paired;
-}
-
 int CBaseTemplateDlg::onTrayMessage(int iconId, QSystemTrayIcon::ActivationReason reason) {
     if (iconId != TrayIconId)
         return 0;
-    if (reason == QSystemTrayIcon::Context) {
-        const QPoint cursor = QCursor::pos();
-        activateWindow();
-        m_trayMenu->adjustSize();
-        const QScreen* screen = QGuiApplication::screenAt(cursor);
-        const QPoint place =
-            trayMenuPlace(cursor, m_trayMenu->size(),
-                          screen ? screen->availableGeometry() : QRect(cursor, m_trayMenu->size()));
-        // An XEmbed tray icon pops its menu up itself, with its top-left corner at the pointer,
-        // before it reports the click: the menu only moves then.
-        if (m_trayMenu->isVisible())
-            m_trayMenu->move(place);
-        else
-            m_trayMenu->popup(place);
-    } else if (reason == QSystemTrayIcon::DoubleClick ||
-               (reason == QSystemTrayIcon::Trigger &&
-                m_trayActivations.isDoubleClick(
-                    desktop().tickCount(),
-                    static_cast<std::uint32_t>(
-                        QGuiApplication::styleHints()->mouseDoubleClickInterval())))) {
-        // A StatusNotifierItem host reports a double click as two plain activations.
-        restoreFromTray();
-        raise();
-        activateWindow();
-    }
+    if (reason == QSystemTrayIcon::Context)
+        m_core.onTrayEvent(TrayEvent::Context);
+    else if (reason == QSystemTrayIcon::DoubleClick)
+        m_core.onTrayEvent(TrayEvent::DoubleClick);
+    else if (reason == QSystemTrayIcon::Trigger)
+        m_core.onTrayEvent(TrayEvent::Trigger);
     return 0;
+}
+
+void CBaseTemplateDlg::popUpTrayMenu() {
+    const QPoint cursor = QCursor::pos();
+    activateWindow();
+    m_trayMenu->adjustSize();
+    const QScreen* screen = QGuiApplication::screenAt(cursor);
+    const QPoint place =
+        trayMenuPlace(cursor, m_trayMenu->size(),
+                      screen ? screen->availableGeometry() : QRect(cursor, m_trayMenu->size()));
+    // An XEmbed tray icon pops its menu up itself, with its top-left corner at the pointer,
+    // before it reports the click: the menu only moves then.
+    if (m_trayMenu->isVisible())
+        m_trayMenu->move(place);
+    else
+        m_trayMenu->popup(place);
+}
+
+std::uint32_t CBaseTemplateDlg::doubleClickInterval() const {
+    return static_cast<std::uint32_t>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+}
+
+void CBaseTemplateDlg::bringToFront() {
+    raise();
+    activateWindow();
+}
+
+bool CBaseTemplateDlg::hasTrayIcon() const {
+    return m_tray != nullptr;
 }
 
 void CBaseTemplateDlg::hideToTray() {
@@ -410,7 +344,10 @@ void CBaseTemplateDlg::hideToTray() {
 }
 
 void CBaseTemplateDlg::restoreFromTray() {
-    m_trayActivations = {};
+    m_core.restoreFromTray();
+}
+
+void CBaseTemplateDlg::showFromTray() {
     showNormal();
     if (m_tray)
         m_tray->hide();
@@ -418,9 +355,8 @@ void CBaseTemplateDlg::restoreFromTray() {
 
 void CBaseTemplateDlg::changeEvent(QEvent* event) {
     CSkinDialog::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && settings().minimizeToTray &&
-        m_tray)
-        m_timers.start(TIMER_TRAY_HIDE, 100);
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        m_core.onMinimized();
 }
 
 void CBaseTemplateDlg::closeEvent(QCloseEvent* event) {
@@ -434,6 +370,93 @@ void CBaseTemplateDlg::closeEvent(QCloseEvent* event) {
 
 void CBaseTemplateDlg::reject() {
     CSkinDialog::reject();
+}
+
+// --- what the core asks of the window -----------------------------------------------------------
+
+void CBaseTemplateDlg::setSlotText(unsigned slot, const std::string& text) {
+    CSkinDialog::setSlotText(slot, QString::fromStdString(text), true);
+}
+
+void CBaseTemplateDlg::setSlotToolTip(unsigned slot, const std::string& text) {
+    CSkinDialog::setSlotToolTip(slot, QString::fromStdString(text));
+}
+
+void CBaseTemplateDlg::repaintClientArea(const Rect& area) {
+    client()->update(QRect(area.left, area.top, area.width(), area.height()));
+}
+
+void CBaseTemplateDlg::startTimer(int id, std::uint32_t milliseconds) {
+    m_timers.start(id, milliseconds);
+}
+
+void CBaseTemplateDlg::stopTimer(int id) {
+    m_timers.stop(id);
+}
+
+bool CBaseTemplateDlg::timerActive(int id) const {
+    return m_timers.isActive(id);
+}
+
+std::uint32_t CBaseTemplateDlg::timerInterval(int id) const {
+    return m_timers.interval(id);
+}
+
+bool CBaseTemplateDlg::pointerOverAutoPlayButton() {
+    // The desktop counts in device pixels, Qt's widgets in logical ones: a screen keeps its
+    // origin and the distance from it is divided by the screen's scale.
+    const Point cursor = desktop().cursorPos();
+    const QPoint device(cursor.x, cursor.y);
+    QPoint at = device;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const qreal ratio = screen->devicePixelRatio();
+        const QPoint origin = screen->geometry().topLeft();
+        const QRect native(origin, screen->geometry().size() * ratio);
+        if (native.contains(device)) {
+            at = origin + QPointF(QPointF(device - origin) / ratio).toPoint();
+            break;
+        }
+    }
+    return QApplication::widgetAt(at) == &autoPlayButton();
+}
+
+void CBaseTemplateDlg::closeWindow() {
+    close();
+}
+
+void CBaseTemplateDlg::showWarning(const std::string& text) {
+    QMessageBox::warning(this, QStringLiteral("Spinwright"), QString::fromStdString(text));
+}
+
+bool CBaseTemplateDlg::bugReportOpen() {
+    return spw::bugReportOpen();
+}
+
+void CBaseTemplateDlg::playSound(const std::string& soundFile) {
+    playSoundFile(soundFilePath(executableFolder(), soundFile));
+}
+
+DesktopNote CBaseTemplateDlg::desktopNote(bool autoPlayOn) {
+    const PortalTick portal = portalTick(autoPlayOn);
+    return {portal.note, portal.stopPlay, portal.stopReason};
+}
+
+bool CBaseTemplateDlg::onDesktopPortal() const {
+    return portalDesktop() != nullptr;
+}
+
+Size CBaseTemplateDlg::panelSize() const {
+    return m_display ? m_display->panelSize() : Size{};
+}
+
+void CBaseTemplateDlg::repaintPanel() {
+    if (m_display)
+        m_display->repaintPanel();
+}
+
+void CBaseTemplateDlg::repaintPanel(const PanelRegion& part) {
+    if (m_display)
+        m_display->repaintPanel(part);
 }
 
 } // namespace spw

@@ -1,4 +1,5 @@
-// The main window's menu bar and tray menu, and what their commands do.
+// The main window's menu bar and tray menu, and the dialogs and support commands they run (which
+// command does what is the core's: MainWindowCore::onMenuCommand).
 
 #include "app/CAboutDlg.h"
 #include "app/CBaseTemplateDlg.h"
@@ -6,8 +7,6 @@
 #include "app/ProgramOptions.h"
 #include "app/SupportLibrary.h"
 #include "present/BuildInfo.h"
-#include "settings/Config.h"
-#include "settings/Settings.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -21,63 +20,72 @@ void CBaseTemplateDlg::buildMenus() {
     m_menuBar->setNativeMenuBar(false);
 
     QMenu* options = m_menuBar->addMenu(QStringLiteral("Options"));
-    options->addAction(QStringLiteral("Program options"), this, [this] { onOptions(); });
+    options->addAction(QStringLiteral("Program options"), this,
+                       [this] { m_core.onMenuCommand(MenuCommand::ProgramOptions); });
     options->addSeparator();
-    options->addAction(QStringLiteral("Request a feature"), this, [this] { onRequestFeature(); });
+    options->addAction(QStringLiteral("Request a feature"), this,
+                       [this] { m_core.onMenuCommand(MenuCommand::RequestFeature); });
 
     QMenu* rooms = m_menuBar->addMenu(QStringLiteral("Rooms"));
-    rooms->addAction(QString::fromUtf8(build::PortalName), this, [this] { onGamePage(); });
+    rooms->addAction(QString::fromUtf8(build::PortalName), this,
+                     [this] { m_core.onMenuCommand(MenuCommand::GamePage); });
 
     QMenu* help = m_menuBar->addMenu(QStringLiteral("Help"));
-    help->addAction(QStringLiteral("About Spinwright"), this, [this] { onAbout(); });
+    help->addAction(QStringLiteral("About Spinwright"), this,
+                    [this] { m_core.onMenuCommand(MenuCommand::About); });
     help->addSeparator();
-    help->addAction(QStringLiteral("Website"), this, [this] { onWebsite(); });
-    help->addAction(QStringLiteral("Instructions"), this, [this] { onInstructions(); });
+    help->addAction(QStringLiteral("Website"), this,
+                    [this] { m_core.onMenuCommand(MenuCommand::Website); });
+    help->addAction(QStringLiteral("Instructions"), this,
+                    [this] { m_core.onMenuCommand(MenuCommand::Instructions); });
     help->addSeparator();
-    help->addAction(QStringLiteral("&Submit a bug report"), this, [this] { onBugReport(); });
+    help->addAction(QStringLiteral("&Submit a bug report"), this,
+                    [this] { m_core.onMenuCommand(MenuCommand::BugReport); });
     setMenuBar(m_menuBar);
 
     m_trayMenu = new QMenu(this);
     m_trayMenu->setObjectName(QStringLiteral("trayMenu"));
-    m_trayMenu->addAction(QStringLiteral("Restore"), this, [this] { restoreFromTray(); });
+    m_trayMenu->addAction(QStringLiteral("Restore"), this,
+                          [this] { m_core.onMenuCommand(MenuCommand::Restore); });
     m_trayMenu->addSeparator();
-    m_trayMenu->addAction(QStringLiteral("Options"), this, [this] { onOptions(); });
+    m_trayMenu->addAction(QStringLiteral("Options"), this,
+                          [this] { m_core.onMenuCommand(MenuCommand::ProgramOptions); });
     m_trayMenu->addSeparator();
-    m_trayMenu->addAction(QStringLiteral("Exit"), this, [this] { close(); });
+    m_trayMenu->addAction(QStringLiteral("Exit"), this,
+                          [this] { m_core.onMenuCommand(MenuCommand::Exit); });
 }
 
-void CBaseTemplateDlg::onOptions() {
-    CProgramOptions dialog(this, m_options.settingsPath);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    loadSettings(CConfig(settingsPath()));
-    applyTemplatePack(true);
-    applyAlwaysOnTop();
+bool CBaseTemplateDlg::runOptionsDialog(const std::string& settingsPath) {
+    CProgramOptions dialog(this, settingsPath);
+    return dialog.exec() == QDialog::Accepted;
 }
 
-void CBaseTemplateDlg::onAbout() {
+void CBaseTemplateDlg::runAboutBox() {
     CAboutDlg about(this);
     about.exec();
 }
 
-void CBaseTemplateDlg::onGamePage() {
-    openAddress(QString::fromUtf8(build::gamePageAddress));
+void CBaseTemplateDlg::openAddress(const std::string& address) {
+    spw::openAddress(QString::fromStdString(address));
 }
 
-void CBaseTemplateDlg::onRequestFeature() {
-    RequestAFeature();
-}
-
-void CBaseTemplateDlg::onWebsite() {
-    Forum();
-}
-
-void CBaseTemplateDlg::onInstructions() {
-    HelpFile();
-}
-
-void CBaseTemplateDlg::onBugReport() {
-    BugReport("hlpmenu", this);
+void CBaseTemplateDlg::runSupportCommand(MenuCommand command) {
+    switch (command) {
+    case MenuCommand::RequestFeature:
+        RequestAFeature();
+        break;
+    case MenuCommand::Website:
+        Forum();
+        break;
+    case MenuCommand::Instructions:
+        HelpFile();
+        break;
+    case MenuCommand::BugReport:
+        BugReport("hlpmenu", this);
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace spw

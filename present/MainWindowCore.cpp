@@ -140,7 +140,7 @@ void MainWindowCore::onTrayEvent(TrayEvent event) {
 
 void MainWindowCore::restoreFromTray() {
     m_trayActivations = {};
-    m_view.restoreFromTray();
+    m_view.showFromTray();
 }
 
 // --- menu commands ------------------------------------------------------------------------------

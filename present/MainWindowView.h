@@ -110,7 +110,7 @@ public:
     // minimised.
     virtual void hideToTray() = 0;
     // Shows the window normal again and hides the tray icon.
-    virtual void restoreFromTray() = 0;
+    virtual void showFromTray() = 0;
     // Pops the tray menu up at the pointer (trayMenuPlace).
     virtual void popUpTrayMenu() = 0;
     // The desktop's double-click interval in milliseconds.

@@ -1,5 +1,7 @@
 #include "skin/CSkinDialog.h"
 
+#include "present/ButtonLooks.h"
+#include "present/WindowRules.h"
 #include "skin/QtImage.h"
 
 #include <QFontMetrics>
@@ -48,24 +50,17 @@ private:
 
 namespace {
 
-// The button picture sets: normal, hover, pressed, disabled.
-struct PictureSet {
-    int normal, hover, pressed, disabled;
-};
-constexpr PictureSet AutoPlayIdle{150, 151, 152, 164};
-constexpr PictureSet AutoPlayRunning{153, 154, 155, 159};
-constexpr PictureSet PlayHintSet{144, 145, 146, 162};
-constexpr PictureSet ShowHintSet{147, 148, 149, 163};
-constexpr PictureSet CollapseExpanded{138, 139, 140, 160};
-constexpr PictureSet CollapseCollapsed{141, 142, 143, 161};
-
-void give(CBitmapBtn& button, const PictureSet& set) {
+void give(CBitmapBtn& button, const ButtonPictures& set) {
     button.setBitmaps(set.normal, set.hover, set.pressed, set.disabled);
 }
 
+QRect toQRect(const Rect& r) {
+    return {r.left, r.top, r.width(), r.height()};
+}
+
 // The rank label is shown squeezed into the skin's RANK box.
-constexpr QRect RankSource(0, 0, 61, 15);
-constexpr QRect RankTarget(150, 209, 61, 11);
+const QRect RankSource = toQRect(RankLabelSource);
+const QRect RankTarget = toQRect(RankLabelTarget);
 
 } // namespace
 
@@ -78,10 +73,11 @@ CSkinDialog::CSkinDialog(int templateId, int skinBitmapId, QWidget* parent)
     m_playHint.setText(QStringLiteral("Play Hint"));
     m_showHint.setText(QStringLiteral("Show Hint"));
     m_collapse.setText(QStringLiteral("Collapse"));
-    setWindowSize(windowSizeForClient(m_skin.isNull() ? QSize(227, 328) : m_skin.size()));
+    setWindowSize(windowSizeForClient(m_skin.isNull() ? QSize(SkinSize.width, SkinSize.height)
+                                                      : m_skin.size()));
     m_pageTimer = new QTimer(this);
     m_pageTimer->setInterval(PageTime);
-    connect(m_pageTimer, &QTimer::timeout, this, [this] { turnPage(); });
+    connect(m_pageTimer, &QTimer::timeout, this, [this] { m_slots.turnPage(); });
 }
 
 CSkinDialog::~CSkinDialog() = default;
@@ -94,8 +90,8 @@ void CSkinDialog::OnInitDialog() {
     m_expandedFlag = 1;
     m_clientRect = m_client->rect();
     give(m_autoPlay, AutoPlayIdle);
-    give(m_playHint, PlayHintSet);
-    give(m_showHint, ShowHintSet);
+    give(m_playHint, PlayHintPictures);
+    give(m_showHint, ShowHintPictures);
     give(m_collapse, CollapseExpanded);
 }
 
@@ -134,49 +130,19 @@ void CSkinDialog::layoutClient() {
 }
 
 bool CSkinDialog::setSlotText(unsigned index, const QString& text, bool repaint) {
-    if (index >= TextSlotCount)
-        return false;
-    // The same text again shows nothing new and pages as it did: the status line is set on every
-    // tick, and measuring a text costs more than the rest of a still tick's work.
-    if (m_texts[index] == text) {
-        if (repaint && m_unpainted[index]) {
-            m_unpainted[index] = false;
-            m_client->update(m_textRects[index]);
-        }
-        return true;
-    }
-    m_texts[index] = text;
-    m_unpainted[index] = !repaint;
-    if (repaint)
-        m_client->update(m_textRects[index]);
-    startPagingWhenNeeded(index);
-    return true;
-}
-
-void CSkinDialog::startPagingWhenNeeded(unsigned index) {
-    // A text too long for its slot is shown a page at a time. The page in turn stays when the
-    // text changes (a count of seconds going up), so that every page gets its time.
-    if (m_pageTimer != nullptr && !m_pageTimer->isActive() && !m_texts[index].isEmpty() &&
-        slotPages(index).size() > 1)
-        m_pageTimer->start();
+    return m_slots.setText(index, text.toStdString(), repaint);
 }
 
 bool CSkinDialog::setSlotToolTip(unsigned index, const QString& text) {
-    if (index >= TextSlotCount)
-        return false;
-    m_toolTips[index] = text;
-    return true;
+    return m_slots.setToolTip(index, text.toStdString());
 }
 
 QString CSkinDialog::slotToolTip(unsigned index) const {
-    return index < TextSlotCount ? m_toolTips[index] : QString();
+    return QString::fromStdString(m_slots.toolTip(index));
 }
 
 QString CSkinDialog::toolTipAt(const QPoint& point) const {
-    for (std::size_t slot = 0; slot < m_toolTips.size(); ++slot)
-        if (!m_toolTips[slot].isEmpty() && m_textRects[slot].contains(point))
-            return m_toolTips[slot];
-    return {};
+    return QString::fromStdString(m_slots.toolTipAt({point.x(), point.y()}));
 }
 
 const QFont& CSkinDialog::textFontMade() {
@@ -185,93 +151,72 @@ const QFont& CSkinDialog::textFontMade() {
     return *m_textFont;
 }
 
+int CSkinDialog::textWidth(const std::string& text) {
+    if (!m_metrics)
+        m_metrics.emplace(textFontMade());
+    return m_metrics->horizontalAdvance(QString::fromStdString(text));
+}
+
+void CSkinDialog::repaintArea(const Rect& area) {
+    m_client->update(toQRect(area));
+}
+
+void CSkinDialog::startPageTimer() {
+    if (m_pageTimer != nullptr)
+        m_pageTimer->start();
+}
+
+void CSkinDialog::stopPageTimer() {
+    if (m_pageTimer != nullptr)
+        m_pageTimer->stop();
+}
+
+bool CSkinDialog::pageTimerActive() const {
+    // Before the page timer is made (the dialog laying itself out as it is made) nothing pages.
+    return m_pageTimer == nullptr || m_pageTimer->isActive();
+}
+
 QStringList CSkinDialog::slotPages(unsigned index) {
-    if (index >= TextSlotCount)
-        return {};
-    const QString& text = m_texts[index];
-    const int width = m_textRects[index].width();
-    const QFontMetrics metrics(textFontMade());
-    if (width <= 0 || metrics.horizontalAdvance(text) <= width)
-        return {text};
     QStringList pages;
-    QString page;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString longer = page.isEmpty() ? word : page + QLatin1Char(' ') + word;
-        if (page.isEmpty() || metrics.horizontalAdvance(longer) <= width) {
-            page = longer;
-        } else {
-            pages << page;
-            page = word;
-        }
-    }
-    if (!page.isEmpty())
-        pages << page;
+    for (const std::string& page : m_slots.pages(index))
+        pages << QString::fromStdString(page);
     return pages;
 }
 
-void CSkinDialog::turnPage() {
-    bool paged = false;
-    for (unsigned slot = 0; slot < TextSlotCount; ++slot) {
-        if (slotPages(slot).size() > 1) {
-            paged = true;
-            m_client->update(m_textRects[slot]);
-        }
-    }
-    if (!paged) {
-        m_pageTimer->stop();
-        m_page = 0;
-        return;
-    }
-    ++m_page;
-}
-
 QString CSkinDialog::slotText(unsigned index) const {
-    return index < TextSlotCount ? m_texts[index] : QString();
+    return QString::fromStdString(m_slots.text(index));
 }
 
 QRect CSkinDialog::slotRect(unsigned index) const {
-    return index < TextSlotCount ? m_textRects[index] : QRect();
+    return index < TextSlotCount ? toQRect(m_slots.rect(index)) : QRect();
 }
 
 void CSkinDialog::clientResized(int width, int height) {
     if (height <= 0)
         return;
     m_clientRect = QRect(0, 0, width, height);
-    const int W = width;
-    const int H = height;
-    // (left, top, right, bottom) with right and bottom exclusive, measured from the client area's
-    // bottom and right edges so that the slots stay on the status strip and the statistics area.
-    const auto ltrb = [](int l, int t, int r, int b) {
-        return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
-    };
-    m_textRects = {
-        ltrb(9, H - 19, W - 75, H - 2),           ltrb(W - 59, H - 17, W, H - 2),
-        ltrb(W - 218, H - 135, W - 116, H - 122), ltrb(W - 115, H - 138, W - 5, H - 125),
-        ltrb(W - 218, H - 118, W - 116, H - 103), ltrb(W - 115, H - 125, W - 5, H - 110),
-    };
-    // Slots of another width may page where they did not.
-    for (unsigned slot = 0; slot < TextSlotCount; ++slot)
-        startPagingWhenNeeded(slot);
+    m_slots.layout(width, height);
 }
 
-void CSkinDialog::setAutoPlayLook(bool playing) {
-    if (playing) {
-        give(m_autoPlay, AutoPlayRunning);
-        m_showHint.setEnabled(false);
-        m_playHint.setEnabled(false);
-    } else {
-        give(m_autoPlay, AutoPlayIdle);
-        m_playHint.setEnabled(true);
-        m_showHint.setEnabled(m_expandedFlag == 1);
+CBitmapBtn& CSkinDialog::button(MainButton which) {
+    switch (which) {
+    case MainButton::ShowHint:
+        return m_showHint;
+    case MainButton::PlayHint:
+        return m_playHint;
+    case MainButton::AutoPlay:
+        return m_autoPlay;
+    case MainButton::Collapse:
+        break;
     }
-    update();
-    m_client->update();
+    return m_collapse;
 }
 
-void CSkinDialog::setExpandedLook(bool expanded) {
-    give(m_collapse, expanded ? CollapseExpanded : CollapseCollapsed);
-    update();
-    m_client->update();
+void CSkinDialog::showButtonLook(MainButton which, const ButtonLook& look) {
+    CBitmapBtn& shown = button(which);
+    give(shown, look.pictures);
+    shown.setEnabled(look.enabled);
+    shown.setText(QString::fromStdString(look.text));
 }
 
 void CSkinDialog::makeFont(const QString& face, int pointSize, bool bold, bool italic) {
@@ -283,6 +228,7 @@ void CSkinDialog::makeFont(const QString& face, int pointSize, bool bold, bool i
     font.setStrikeOut(false);
     font.setStyleStrategy(QFont::PreferQuality);
     m_textFont = font;
+    m_metrics.reset();
 }
 
 void CSkinDialog::paintSkin(QPainter& painter) {
@@ -296,15 +242,14 @@ void CSkinDialog::paintSkin(QPainter& painter) {
     painter.setFont(textFontMade());
     painter.setBackgroundMode(Qt::TransparentMode);
     constexpr int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
-    for (std::size_t slot = 0; slot < m_texts.size(); ++slot) {
+    for (unsigned slot = 0; slot < TextSlotCount; ++slot) {
         painter.setPen(slot < 2 ? Qt::white : Qt::black);
         // A text is cut at its slot's sides, but its descenders may reach a little below: a
         // 13-pixel font does not fit a 13-pixel slot whole.
-        const QRect slotRect = m_textRects[slot];
-        const QStringList pages = slotPages(static_cast<unsigned>(slot));
-        const QString& shown = pages.isEmpty() ? m_texts[slot] : pages[m_page % pages.size()];
-        painter.setClipRect(slotRect.adjusted(0, 0, 0, 4));
-        painter.drawText(slotRect, flags | Qt::TextDontClip, shown);
+        const QRect shownIn = slotRect(slot);
+        painter.setClipRect(shownIn.adjusted(0, 0, 0, 4));
+        painter.drawText(shownIn, flags | Qt::TextDontClip,
+                         QString::fromStdString(m_slots.shownText(slot)));
     }
     painter.setClipping(false);
     if (m_rankSource) {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "platform/Image.h"
+#include "present/MainWindowView.h"
+#include "present/TextSlots.h"
 #include "skin/CBitmapBtn.h"
 
 #include <QDialog>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -27,10 +30,10 @@ class SkinClient;
 // Text slots 0 and 1 are painted white (the status strip), 2 to 5 black (the statistics area); the
 // rectangles follow the client area's size. While the dialog is collapsed the skin is painted from
 // skinOffsetY pixels down, so the button panel and the status strip fill the shortened window.
-class CSkinDialog : public QDialog {
+class CSkinDialog : public QDialog, private TextSlotsSurface {
     Q_OBJECT
 public:
-    static constexpr int TextSlotCount = 6;
+    static constexpr int TextSlotCount = TextSlots::Count;
 
     CSkinDialog(int templateId, int skinBitmapId, QWidget* parent = nullptr);
     ~CSkinDialog() override;
@@ -50,13 +53,11 @@ public:
     // How the slot's text is shown: one page when it fits its rectangle; otherwise cut between
     // words into pages that each fit, shown in turn, a page every PageTime milliseconds.
     QStringList slotPages(unsigned index);
-    static constexpr int PageTime = 1500;
+    static constexpr int PageTime = static_cast<int>(TextSlots::PageTime);
 
-    // The AutoPlay button's pictures for the mode; while playing, Show Hint and Play Hint are
-    // disabled; otherwise Play Hint is enabled and Show Hint only while expanded.
-    virtual void setAutoPlayLook(bool playing);
-    // The Collapse button's pictures: COLLAPSE while expanded, EXPAND while collapsed.
-    virtual void setExpandedLook(bool expanded);
+    // Gives a button its pictures, its enabled state and its text (the looks for each mode are
+    // the core's: mainButtonLook).
+    void showButtonLook(MainButton button, const ButtonLook& look);
 
     // Replaces the text font: the height is the point size at 96 dots per inch, rounded to whole
     // pixels (10 points give 13 pixels).
@@ -98,10 +99,15 @@ private:
     friend class SkinClient;
     void paintSkin(QPainter& painter);
     const QFont& textFontMade();
-    void turnPage();
-    void startPagingWhenNeeded(unsigned index);
     void clientResized(int width, int height);
     void layoutClient();
+    CBitmapBtn& button(MainButton button);
+    // What the text slots ask of the dialog.
+    int textWidth(const std::string& text) override;
+    void repaintArea(const Rect& area) override;
+    void startPageTimer() override;
+    void stopPageTimer() override;
+    bool pageTimerActive() const override;
 
     int m_templateId;
     CBitmapBtn m_autoPlay;
@@ -109,18 +115,14 @@ private:
     CBitmapBtn m_showHint;
     CBitmapBtn m_collapse;
     std::optional<QFont> m_textFont;
-    std::array<QString, TextSlotCount> m_texts;
-    // Texts set without a repaint, not yet asked to be shown.
-    std::array<bool, TextSlotCount> m_unpainted{};
-    std::array<QString, TextSlotCount> m_toolTips;
-    std::array<QRect, TextSlotCount> m_textRects;
+    std::optional<QFontMetrics> m_metrics;
+    TextSlots m_slots{*this};
     QImage m_skin;
     QRect m_clientRect;
     SkinClient* m_client = nullptr;
     QMenuBar* m_menuBar = nullptr;
     std::function<const Image*()> m_rankSource;
-    // The page shown of texts too long for their slots, and what turns it.
-    int m_page = 0;
+    // What turns the pages of texts too long for their slots.
     QTimer* m_pageTimer = nullptr;
 };
 
