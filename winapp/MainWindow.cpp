@@ -24,20 +24,6 @@ namespace spw::win {
 
 namespace {
 
-constexpr int ButtonWidth = 99;
-constexpr int ButtonHeight = 34;
-constexpr POINT ShowHintPosition{11, 236};
-constexpr POINT PlayHintPosition{11, 271};
-constexpr POINT AutoPlayPosition{118, 236};
-constexpr POINT CollapsePosition{118, 271};
-// The display panel covers the skin's dark DISPLAY area; on a high-resolution screen it takes the
-// slightly larger place the sizing rule gives it.
-constexpr RECT PanelPlace{8, 11, 8 + 212, 11 + 179};
-constexpr RECT HighResolutionPanelPlace{8, 11, 8 + 220, 11 + 180};
-// The rank label is shown squeezed into the skin's RANK box.
-constexpr RECT RankTarget{150, 209, 150 + 61, 209 + 11};
-constexpr int RankSourceWidth = 61;
-constexpr int RankSourceHeight = 15;
 // Turns the pages of the texts too long for their slots; no timer of the core has this id.
 constexpr int PageTimerId = 120;
 // More dialogs than are ever open one above the other.
@@ -66,7 +52,7 @@ RECT toRect(const Rect& r) {
 }
 
 Image skinPicture() {
-    const Image* skin = ResourceStore::bitmap(PanelState::SkinBitmap);
+    const Image* skin = ResourceStore::bitmap(SkinBitmapId);
     return skin != nullptr ? skin->toTrueColour() : Image();
 }
 
@@ -197,8 +183,8 @@ void MainWindow::initialise() {
     const Size skin = m_skinImage.empty() ? SkinSize : m_skinImage.size();
     sizeClientArea(skin.width, skin.height);
     layoutButtons();
-    MoveWindow(m_panel, PanelPlace.left, PanelPlace.top, PanelPlace.right - PanelPlace.left,
-               PanelPlace.bottom - PanelPlace.top, FALSE);
+    MoveWindow(m_panel, PanelPlace.left, PanelPlace.top, PanelPlace.width(), PanelPlace.height(),
+               FALSE);
     // A screen of more than 96 dots per inch: the window grows by the sizing rule, the panel
     // takes its larger place.
     HDC screen = GetDC(nullptr);
@@ -206,8 +192,7 @@ void MainWindow::initialise() {
     ReleaseDC(nullptr, screen);
     if (const std::optional<Size> outer = highResolutionWindowSize(dpi, skin)) {
         MoveWindow(m_panel, HighResolutionPanelPlace.left, HighResolutionPanelPlace.top,
-                   HighResolutionPanelPlace.right - HighResolutionPanelPlace.left,
-                   HighResolutionPanelPlace.bottom - HighResolutionPanelPlace.top, FALSE);
+                   HighResolutionPanelPlace.width(), HighResolutionPanelPlace.height(), FALSE);
         SetWindowPos(m_window, nullptr, 0, 0, outer->width, outer->height,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -234,20 +219,21 @@ void MainWindow::sizeClientArea(int width, int height) {
 }
 
 void MainWindow::layoutButtons() {
-    const std::pair<int, POINT> places[] = {{IDC_SHOW_HINT, ShowHintPosition},
-                                            {IDC_PLAY_HINT, PlayHintPosition},
-                                            {IDC_AUTOPLAY, AutoPlayPosition},
-                                            {IDC_COLLAPSE, CollapsePosition}};
+    const std::pair<int, Point> places[] = {{IDC_SHOW_HINT, ShowHintPlace},
+                                            {IDC_PLAY_HINT, PlayHintPlace},
+                                            {IDC_AUTOPLAY, AutoPlayPlace},
+                                            {IDC_COLLAPSE, CollapsePlace}};
     for (const auto& [id, at] : places)
-        MoveWindow(button(id)->window, at.x, at.y, ButtonWidth, ButtonHeight, TRUE);
+        MoveWindow(button(id)->window, at.x, at.y, MainButtonSize.width, MainButtonSize.height,
+                   TRUE);
 }
 
-void MainWindow::run() {
+void MainWindow::show() {
     if (m_window == nullptr || m_ended)
         return;
     ShowWindow(m_window, SW_SHOW);
     UpdateWindow(m_window);
-    // The core's waits between clicks handle the window's messages as this loop does.
+    // The core's waits between clicks handle the window's messages as its loop does.
     desktop().setPumpHook([this] {
         MSG message;
         while (!m_ended && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -255,19 +241,24 @@ void MainWindow::run() {
                 PostQuitMessage(static_cast<int>(message.wParam));
                 break;
             }
-            if (!IsDialogMessageW(activeOwner(), &message)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
+            dispatch(message);
         }
     });
-    MSG message;
-    while (!m_ended && GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (!IsDialogMessageW(m_window, &message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
+}
+
+void MainWindow::dispatch(MSG& message) {
+    // Keys go to the dialog in front (Escape, Tab and Enter as dialogs take them).
+    if (!IsDialogMessageW(activeOwner(), &message)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
     }
+}
+
+void MainWindow::run() {
+    show();
+    MSG message;
+    while (!m_ended && GetMessageW(&message, nullptr, 0, 0) > 0)
+        dispatch(message);
     desktop().setPumpHook({});
 }
 
@@ -570,10 +561,10 @@ void MainWindow::paintClient(HDC target) {
         HDC labelDc = CreateCompatibleDC(dc);
         HGDIOBJ labelBefore = SelectObject(labelDc, label.handle());
         SetStretchBltMode(dc, COLORONCOLOR);
-        StretchBlt(dc, RankTarget.left, RankTarget.top, RankTarget.right - RankTarget.left,
-                   RankTarget.bottom - RankTarget.top, labelDc, 0, 0,
-                   std::min(RankSourceWidth, label.width()),
-                   std::min(RankSourceHeight, label.height()), SRCCOPY);
+        StretchBlt(dc, RankLabelTarget.left, RankLabelTarget.top, RankLabelTarget.width(),
+                   RankLabelTarget.height(), labelDc, RankLabelSource.left, RankLabelSource.top,
+                   std::min(RankLabelSource.width(), label.width()),
+                   std::min(RankLabelSource.height(), label.height()), SRCCOPY);
         SelectObject(labelDc, labelBefore);
         DeleteDC(labelDc);
     }
@@ -845,7 +836,7 @@ void MainWindow::hideToTray() {
     ShowWindow(m_window, SW_HIDE);
 }
 
-void MainWindow::restoreFromTray() {
+void MainWindow::showFromTray() {
     ShowWindow(m_window, SW_RESTORE);
     ShowWindow(m_window, SW_SHOW);
     if (m_tray)

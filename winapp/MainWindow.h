@@ -53,8 +53,12 @@ public:
     // Makes the window from its template, hidden, and starts the core on it; false when it could
     // not be made.
     bool create();
+    // Shows the window; the core's waits between clicks handle its messages from then on.
+    void show();
     // Shows the window and handles messages until it has ended.
     void run();
+    // Handles one message of the thread as the window's loop does.
+    void dispatch(MSG& message);
     // Ends the window as its close box does, with every dialog open over it closed first as
     // Cancel would (a request from outside: the session ending, a console's Ctrl+C or close).
     void endOnRequest();
@@ -87,7 +91,7 @@ public:
     void closeWindow() override;
     bool hasTrayIcon() const override { return m_tray != nullptr; }
     void hideToTray() override;
-    void restoreFromTray() override;
+    void showFromTray() override;
     void popUpTrayMenu() override;
     std::uint32_t doubleClickInterval() const override;
     bool runOptionsDialog(const std::string& settingsPath) override;
