@@ -23,6 +23,13 @@ inline Image scenePicture() {
     return picture;
 }
 
+// The screen action string of the scene: spot 0's action offered.
+inline std::string sceneActions() {
+    std::string actions(ActionStringLength, '.');
+    actions[0] = 'X';
+    return actions;
+}
+
 class SceneGame : public PlayCore {
 public:
     bool located = true;
@@ -36,9 +43,10 @@ public:
     bool zoomResetPending() override { return false; }
     std::string locationNote() override { return {}; }
     std::string locationNoteDetail() override { return {}; }
+    // Every look sees spot 0's action offered, so the panel keeps its picture.
     std::string Step() override {
         ++steps;
-        return std::string(ActionStringLength, '.');
+        return sceneActions();
     }
     bool PlayActions(const ActionList&) override { return true; }
     int ReadCoins() override { return 0; }
@@ -62,9 +70,7 @@ inline const char* const SceneTexts[6] = {"Monitoring game...", "00:00:42", "Spi
 
 // Puts the scene's picture into the panel: spot 0's action is offered.
 inline void showScenePanel(MainWindowCore& core) {
-    std::string actions(ActionStringLength, '.');
-    actions[0] = 'X';
-    core.panel().setActionString(actions);
+    core.panel().setActionString(sceneActions());
 }
 
 } // namespace spw::test
