@@ -42,8 +42,7 @@ ProgramCommandLine parseProgramCommandLine(const std::vector<std::string>& words
             const std::string name = word.substr(0, equals);
             if (equals != std::string::npos &&
                 (name == "--help" || name == "-h" || name == "--version" || name == "-v"))
-                return refuse("unexpected value \"" + word.substr(equals + 1) + "\" for option \"" +
-                              name.substr(name.find_first_not_of('-')) + "\"" + SeeHelp);
+                return refuse("unexpected value after '" + name + "'" + SeeHelp);
             return refuse("unknown option " + name + SeeHelp);
         } else {
             return refuse("unexpected argument '" + word + "'" + SeeHelp);
