@@ -34,6 +34,13 @@ class SceneGame : public PlayCore {
 public:
     bool located = true;
     int steps = 0;
+    // Set when the game goes (the program's own writes the rank picture then).
+    bool* gone = nullptr;
+
+    ~SceneGame() override {
+        if (gone != nullptr)
+            *gone = true;
+    }
 
     bool Locate() override { return located; }
     bool IsLocated() override { return located; }

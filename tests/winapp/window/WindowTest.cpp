@@ -151,6 +151,8 @@ protected:
         std::ofstream(settingsFile(), std::ios::binary) << settings;
         auto game = std::make_unique<SceneGame>();
         m_game = game.get();
+        m_gameGone = false;
+        game->gone = &m_gameGone;
         win::MainWindowOptions options;
         options.core.settingsPath = settingsFile();
         m_window = std::make_unique<MainWindow>(std::move(game), options);
@@ -165,6 +167,7 @@ protected:
     std::filesystem::path m_folder;
     std::unique_ptr<MainWindow> m_window;
     SceneGame* m_game = nullptr;
+    bool m_gameGone = false;
     std::vector<std::string> m_opened;
 };
 
@@ -480,6 +483,30 @@ TEST_F(Win32Window, MenuCommandsReachTheCore) {
     EXPECT_FALSE(window.ended());
     command(ID_APP_EXIT);
     EXPECT_TRUE(window.ended());
+}
+
+TEST_F(Win32Window, TheSessionsEndStopsThePlayAndLetsTheGameGoAtOnce) {
+    MainWindow& window = open("[GENERAL]\nMinimizeToTray:=1\nAlwaysOnTop:=0\n");
+    SendMessageW(window.handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(pumpUntil(
+        window, [&] { return window.trayIconShown(); }, 3000));
+    SendMessageW(window.control(IDC_AUTOPLAY), BM_CLICK, 0, 0);
+    ASSERT_TRUE(window.core().autoPlayOn());
+    EXPECT_EQ(SendMessageW(window.handle(), WM_QUERYENDSESSION, 0, 0), TRUE);
+    SendMessageW(window.handle(), WM_ENDSESSION, TRUE, 0);
+    // Before WM_ENDSESSION returns: the system may end the process right after it.
+    EXPECT_TRUE(window.ended());
+    EXPECT_TRUE(m_gameGone) << "the game (and its rank picture) must go before the session ends";
+    EXPECT_FALSE(window.trayIconShown());
+}
+
+TEST_F(Win32Window, DestroyedFromOutsideItsRunEndsAsIfClosed) {
+    MainWindow& window = open();
+    SendMessageW(window.control(IDC_AUTOPLAY), BM_CLICK, 0, 0);
+    ASSERT_TRUE(window.core().autoPlayOn());
+    DestroyWindow(window.handle());
+    EXPECT_TRUE(window.ended());
+    EXPECT_FALSE(window.core().autoPlayOn());
 }
 
 TEST_F(Win32Window, EscapeEndsTheWindow) {
