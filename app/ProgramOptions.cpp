@@ -246,25 +246,29 @@ void CProgramOptions::buildLowerGroups() {
     place(m_rankList, 182, 213, 16, 12)->hide();
 }
 
+std::array<std::pair<OptionsCheck, QAbstractButton*>, 9> CProgramOptions::checkControls() const {
+    return {{{OptionsCheck::AlwaysOnTop, m_alwaysOnTop},
+             {OptionsCheck::AlwaysHint, m_alwaysHint},
+             {OptionsCheck::MinimizeToTray, m_minimizeToTray},
+             {OptionsCheck::AlwaysPlayAgain, m_alwaysPlayAgain},
+             {OptionsCheck::PlaySoundOnStart, m_playSound},
+             {OptionsCheck::RefillBucket, m_refill},
+             {OptionsCheck::LowerStakes, m_lowerStakes},
+             {OptionsCheck::StockpileMode, m_stockpile},
+             {OptionsCheck::UseAll, m_useAll}}};
+}
+
+std::array<std::pair<OptionsList, QComboBox*>, 4> CProgramOptions::listControls() const {
+    return {{{OptionsList::PlayTime, m_playTimeList},
+             {OptionsList::Bet, m_betList},
+             {OptionsList::Choice, m_choiceList},
+             {OptionsList::Rank, m_rankList}}};
+}
+
 void CProgramOptions::takeControls(OptionsModel& model) const {
-    const std::pair<OptionsCheck, const QAbstractButton*> checks[] = {
-        {OptionsCheck::AlwaysOnTop, m_alwaysOnTop},
-        {OptionsCheck::AlwaysHint, m_alwaysHint},
-        {OptionsCheck::MinimizeToTray, m_minimizeToTray},
-        {OptionsCheck::AlwaysPlayAgain, m_alwaysPlayAgain},
-        {OptionsCheck::PlaySoundOnStart, m_playSound},
-        {OptionsCheck::RefillBucket, m_refill},
-        {OptionsCheck::LowerStakes, m_lowerStakes},
-        {OptionsCheck::StockpileMode, m_stockpile},
-        {OptionsCheck::UseAll, m_useAll}};
-    for (const auto& [check, box] : checks)
+    for (const auto& [check, box] : checkControls())
         model.setChecked(check, box->isChecked());
-    const std::pair<OptionsList, const QComboBox*> lists[] = {
-        {OptionsList::PlayTime, m_playTimeList},
-        {OptionsList::Bet, m_betList},
-        {OptionsList::Choice, m_choiceList},
-        {OptionsList::Rank, m_rankList}};
-    for (const auto& [list, box] : lists)
+    for (const auto& [list, box] : listControls())
         model.select(list, box->currentIndex());
     model.setText(OptionsText::SoundFile,
                   keptBytes(m_soundFile->text(), model.textInMemory(OptionsText::SoundFile)));
@@ -274,24 +278,10 @@ void CProgramOptions::takeControls(OptionsModel& model) const {
 }
 
 void CProgramOptions::showModel() {
-    const std::pair<OptionsCheck, QAbstractButton*> checks[] = {
-        {OptionsCheck::AlwaysOnTop, m_alwaysOnTop},
-        {OptionsCheck::AlwaysHint, m_alwaysHint},
-        {OptionsCheck::MinimizeToTray, m_minimizeToTray},
-        {OptionsCheck::AlwaysPlayAgain, m_alwaysPlayAgain},
-        {OptionsCheck::PlaySoundOnStart, m_playSound},
-        {OptionsCheck::RefillBucket, m_refill},
-        {OptionsCheck::LowerStakes, m_lowerStakes},
-        {OptionsCheck::StockpileMode, m_stockpile},
-        {OptionsCheck::UseAll, m_useAll}};
-    for (const auto& [check, box] : checks)
+    for (const auto& [check, box] : checkControls())
         box->setChecked(m_model.checked(check));
     m_reserve->setChecked(!m_model.checked(OptionsCheck::UseAll));
-    const std::pair<OptionsList, QComboBox*> lists[] = {{OptionsList::PlayTime, m_playTimeList},
-                                                        {OptionsList::Bet, m_betList},
-                                                        {OptionsList::Choice, m_choiceList},
-                                                        {OptionsList::Rank, m_rankList}};
-    for (const auto& [list, box] : lists)
+    for (const auto& [list, box] : listControls())
         box->setCurrentIndex(m_model.selection(list));
     // A field is set only when it holds something else, so that its cursor stays where it is.
     const std::pair<OptionsText, QLineEdit*> fields[] = {{OptionsText::SoundFile, m_soundFile},

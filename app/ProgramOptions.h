@@ -6,9 +6,12 @@
 #include <QDialog>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <string>
+#include <utility>
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -67,6 +70,9 @@ private:
     // enabled states into the controls.
     void takeControls(OptionsModel& model) const;
     void showModel();
+    // The widgets of the model's check boxes and lists, for the exchange both ways.
+    std::array<std::pair<OptionsCheck, QAbstractButton*>, 9> checkControls() const;
+    std::array<std::pair<OptionsList, QComboBox*>, 4> listControls() const;
 
     OptionsModel m_model;
     // Members in the order of the dialog: lists, buttons, slider, then the exchanged values.
