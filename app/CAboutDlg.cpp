@@ -1,6 +1,7 @@
 #include "app/CAboutDlg.h"
 
 #include "app/Links.h"
+#include "present/AboutBox.h"
 #include "present/BuildInfo.h"
 #include "skin/DialogUnits.h"
 #include "skin/QtImage.h"
@@ -24,6 +25,10 @@ QLabel* label(QWidget* parent, const QString& text, QRect place, Qt::Alignment a
 }
 
 // The notices are set in a small, extra-light face, boxed in a sunken frame.
+QRect unitsRect(DialogPlace place) {
+    return dialogUnitsRect(place.x, place.y, place.width, place.height);
+}
+
 QLabel* notice(QWidget* parent, const char* text, QRect place) {
     QLabel* made = label(parent, QString::fromUtf8(text), place, Qt::AlignCenter);
     made->setWordWrap(true);
@@ -40,39 +45,41 @@ QLabel* notice(QWidget* parent, const char* text, QRect place) {
 } // namespace
 
 CAboutDlg::CAboutDlg(QWidget* parent)
-    : QDialog(parent), m_websiteArea(dialogUnitsRect(141, 61, 89, 11)),
-      m_contactArea(dialogUnitsRect(7, 61, 110, 11)) {
-    setWindowTitle(QStringLiteral("About Spinwright"));
+    : QDialog(parent), m_websiteArea(unitsRect(aboutLinkPlace(AboutLink::Website))),
+      m_contactArea(unitsRect(aboutLinkPlace(AboutLink::Contact))) {
+    setWindowTitle(QString::fromUtf8(AboutTitle));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(11);
     setFont(font);
-    setFixedSize(dialogUnitsX(237), dialogUnitsY(140));
+    setFixedSize(dialogUnitsX(AboutWidth), dialogUnitsY(AboutHeight));
     setMouseTracking(true);
 
     auto* icon = new QLabel(this);
     icon->setPixmap(iconPixmap(ProgramIcon));
-    icon->setGeometry(QRect(QPoint(dialogUnitsX(11), dialogUnitsY(17)), QSize(32, 32)));
+    icon->setGeometry(QRect(QPoint(dialogUnitsX(AboutIconPlace.x), dialogUnitsY(AboutIconPlace.y)),
+                            QSize(32, 32)));
 
-    QLabel* name =
-        label(this, QString::fromUtf8(build::ProgramName) + QString::fromUtf8(build::EditionLabel),
-              dialogUnitsRect(40, 10, 119, 8), Qt::AlignLeft | Qt::AlignVCenter);
+    QLabel* name = label(this, QString::fromStdString(aboutNameText()), unitsRect(AboutNamePlace),
+                         Qt::AlignLeft | Qt::AlignVCenter);
     QFont bold = font;
     bold.setBold(true);
     name->setFont(bold);
-    label(this, QString::fromUtf8(build::copyrightText), dialogUnitsRect(40, 25, 181, 25),
+    label(this, QString::fromUtf8(build::copyrightText), unitsRect(AboutCopyrightPlace),
           Qt::AlignLeft | Qt::AlignTop);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setGeometry(dialogUnitsRect(180, 7, 50, 14));
+    ok->setGeometry(unitsRect(AboutOkPlace));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    label(this, QStringLiteral("Contact"), dialogUnitsRect(9, 51, 88, 8), Qt::AlignCenter);
-    label(this, QStringLiteral("Website"), dialogUnitsRect(137, 51, 88, 8), Qt::AlignCenter);
-    notice(this, build::legalWarningText, dialogUnitsRect(7, 74, 223, 24));
-    notice(this, build::trademarkText, dialogUnitsRect(7, 99, 223, 37));
+    label(this, QString::fromUtf8(AboutContactCaption), unitsRect(AboutContactCaptionPlace),
+          Qt::AlignCenter);
+    label(this, QString::fromUtf8(AboutWebsiteCaption), unitsRect(AboutWebsiteCaptionPlace),
+          Qt::AlignCenter);
+    notice(this, build::legalWarningText, unitsRect(AboutLegalPlace));
+    notice(this, build::trademarkText, unitsRect(AboutTrademarkPlace));
 }
 
 CAboutDlg::~CAboutDlg() = default;
@@ -82,8 +89,10 @@ void CAboutDlg::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.setPen(QColor(0, 0, 255));
-    painter.drawText(m_websiteArea, Qt::AlignCenter, QString::fromUtf8(build::websiteLinkText));
-    painter.drawText(m_contactArea, Qt::AlignCenter, QString::fromUtf8(build::supportAddressText));
+    painter.drawText(m_websiteArea, Qt::AlignCenter,
+                     QString::fromUtf8(aboutLinkText(AboutLink::Website)));
+    painter.drawText(m_contactArea, Qt::AlignCenter,
+                     QString::fromUtf8(aboutLinkText(AboutLink::Contact)));
 }
 
 void CAboutDlg::mouseMoveEvent(QMouseEvent* event) {
@@ -99,9 +108,9 @@ void CAboutDlg::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         const QPoint at = event->position().toPoint();
         if (m_websiteArea.contains(at))
-            openAddress(QString::fromUtf8(build::makerSiteAddress));
+            openAddress(QString::fromUtf8(aboutLinkAddress(AboutLink::Website)));
         else if (m_contactArea.contains(at))
-            openAddress(QString::fromUtf8(build::contactPageAddress));
+            openAddress(QString::fromUtf8(aboutLinkAddress(AboutLink::Contact)));
     }
     QDialog::mousePressEvent(event);
 }

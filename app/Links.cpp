@@ -1,5 +1,7 @@
 #include "app/Links.h"
 
+#include "present/SupportCommands.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
@@ -19,12 +21,10 @@ constexpr const char* DesktopOpener = "xdg-open";
 // Tells the user, without holding the window, that the address did not open and what it is, so
 // that it can be copied into a browser by hand.
 void tellNotOpened(const QString& address, const QString& why) {
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, QStringLiteral("Spinwright"),
-                        QStringLiteral("The web browser did not open\n%1\n\n%2\n\nOpen it in "
-                                       "your browser yourself, or set a default browser.")
-                            .arg(address, why),
-                        QMessageBox::Ok, QApplication::activeWindow());
+    auto* box = new QMessageBox(
+        QMessageBox::Warning, QString::fromUtf8(AddressNotOpenedTitle),
+        QString::fromStdString(addressNotOpenedMessage(address.toStdString(), why.toStdString())),
+        QMessageBox::Ok, QApplication::activeWindow());
     box->setObjectName(QStringLiteral("addressNotOpened"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -1,7 +1,6 @@
 #include "app/Sound.h"
 
 #include "platform/Files.h"
-#include "settings/Settings.h"
 
 #include <QFileInfo>
 #include <QSoundEffect>
@@ -26,23 +25,6 @@ SoundPlayer*& currentPlayer() {
 }
 
 } // namespace
-
-std::string soundFilePath(const std::string& programFolder, const std::string& soundFile) {
-    const std::string beside = resolveAgainstFolder(programFolder, soundFile);
-    if (soundFile.empty() || soundFile.front() == '/' || programFolder.empty() ||
-        QFileInfo::exists(QString::fromStdString(beside)))
-        return beside;
-    const std::string installed =
-        resolveAgainstFolder(programFolder + "/../share/spinwright", soundFile);
-    return QFileInfo::exists(QString::fromStdString(installed))
-               ? QFileInfo(QString::fromStdString(installed)).absoluteFilePath().toStdString()
-               : beside;
-}
-
-bool isPlayableSoundFile(const std::string& path) {
-    std::string error;
-    return checkReadableFile(path, SoundFileBudget, error);
-}
 
 struct SoundPlayer::Playing {
     std::unique_ptr<QSoundEffect> effect;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "present/SoundFiles.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,18 +15,9 @@ namespace spw {
 // exists (or a replacement is set).
 void playSoundFile(const std::string& path);
 
-// Where a sound file the settings name is: a relative name is resolved against the program's
-// folder, and, when no such file is there, against <prefix>/share/spinwright beside an installed
-// program's <prefix>/bin, where the default sound is installed. An absolute name stays.
-std::string soundFilePath(const std::string& programFolder, const std::string& soundFile);
-
 // Replaces what playSoundFile does (tests record the paths); an empty function puts the
 // Qt Multimedia player back.
 void setSoundPlayer(std::function<void(const std::string& path)> player);
-
-// Whether playSoundFile would take the file: a regular file within the sound file budget
-// (SoundFileBudget), looked at without blocking (a FIFO or a device is refused).
-bool isPlayableSoundFile(const std::string& path);
 
 // The owner of the sound being played. The program makes one after its application object and
 // before its window, so that the sound and Qt Multimedia's objects are released while the

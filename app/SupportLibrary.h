@@ -6,11 +6,11 @@
 // the settings folder.
 
 #include "platform/Desktop.h"
+#include "present/SupportCommands.h"
 
 #include <QDialog>
 #include <QString>
 
-#include <ctime>
 #include <functional>
 #include <string>
 
@@ -25,17 +25,10 @@ void RequestAFeature();
 // Opens the user's guide that comes with the program in the browser, or the instructions page
 // when there is none.
 void HelpFile();
-// The user's guide HelpFile opens for a program in that folder: docs/guide.html beside it, or in
-// the installed documentation folder ../share/doc/spinwright; empty when neither holds one.
-std::string instructionsFile(const std::string& programFolder);
 void Forum();
 // Opens the "Send Bug Report" window (X11 class "libBRDlg") over `owner` and returns when it has
 // been closed. While it is open the main window's monitoring holds still.
 void BugReport(const char* origin, QWidget* owner);
-
-// The bug-report window's title and class, under which other programs find it.
-inline constexpr const char* BugReportTitle = "Send Bug Report";
-inline constexpr const char* BugReportClass = "libBRDlg";
 
 // Whether a bug-report window of this program is open. The monitoring asks on every tick; the
 // program knows its own windows without a walk through every window on the desktop.
@@ -45,11 +38,6 @@ bool bugReportOpen();
 // talks to the X server. Without one the window keeps the class Qt gives it.
 using WindowClassSetter = std::function<void(WindowId window, const char* className)>;
 void setWindowClassSetter(WindowClassSetter setter);
-
-// Writes a report into `folder` as "bug-report-YYYYMMDD-HHMMSS.txt" (a number is added when that
-// name is taken) and answers its path; empty when it could not be written.
-std::string saveBugReport(const std::string& folder, const std::string& origin,
-                          const std::string& contact, const std::string& text, std::time_t when);
 
 // The window in which the user writes a report.
 class BugReportDialog : public QDialog {

@@ -6,6 +6,7 @@
 #include "platform/Folders.h"
 
 #include <cstdint>
+#include <ctime>
 #include <span>
 #include <string>
 #include <string_view>
@@ -122,5 +123,9 @@ bool removeFile(const std::string& path);
 // start-up may call it so that every other write (logs, PNG output) behaves the same. Leaves a
 // handler someone else installed alone.
 void ignoreFileSizeSignal();
+
+// The calendar parts of `when` in the user's time zone, for names and dates of files the user
+// reads (localtime_r on POSIX, localtime_s on Windows: safe beside other threads).
+std::tm localCalendarParts(std::time_t when);
 
 } // namespace spw

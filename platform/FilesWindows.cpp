@@ -485,4 +485,10 @@ bool removeFile(const std::string& path) {
     return failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND;
 }
 
+std::tm localCalendarParts(std::time_t when) {
+    std::tm parts{};
+    ::localtime_s(&parts, &when);
+    return parts;
+}
+
 } // namespace spw
