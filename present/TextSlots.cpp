@@ -1,6 +1,7 @@
 #include "present/TextSlots.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace spw {
 
@@ -16,9 +17,12 @@ std::vector<std::string> textPages(const std::string& text, int width, TextMeasu
         start = end + 1;
         if (word.empty())
             continue;
-        const std::string longer = page.empty() ? word : page + ' ' + word;
+        std::string longer = page;
+        if (!longer.empty())
+            longer += ' ';
+        longer += word;
         if (page.empty() || measure.textWidth(longer) <= width) {
-            page = longer;
+            page = std::move(longer);
         } else {
             pages.push_back(page);
             page = word;

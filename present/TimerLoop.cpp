@@ -69,7 +69,7 @@ void MainWindowCore::tellNotLocated() {
 }
 
 std::string MainWindowCore::searchingStatus() {
-    const std::string note = m_game->locationNote();
+    std::string note = m_game->locationNote();
     if (m_autoPlayOn && m_notLocatedSince) {
         const std::uint32_t lost = desktop().tickCount() - *m_notLocatedSince;
         if (lost >= LongSearch) {
