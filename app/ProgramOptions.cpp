@@ -3,8 +3,6 @@
 #include "app/Sound.h"
 #include "platform/Desktop.h"
 #include "platform/Files.h"
-#include "play/Engine.h"
-#include "settings/Config.h"
 #include "skin/DialogUnits.h"
 #include "skin/QtImage.h"
 
@@ -32,25 +30,20 @@ std::string keptBytes(const QString& text, const std::string& loaded) {
 
 constexpr int PlayIcon = 133;
 constexpr int BrowseIcon = 134;
-constexpr int NeverStop = 6;
 
-const QStringList& playTimeItems() {
-    static const QStringList items = {"1 hour",  "2 hour",  "4 hour",    "8 hour",
-                                      "16 hour", "24 hour", "Never Stop"};
+QString fromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QStringList listItems(OptionsList list) {
+    QStringList items;
+    for (const char* item : optionsListItems(list))
+        items << QString::fromUtf8(item);
     return items;
 }
-const QStringList& betItems() {
-    static const QStringList items = {"Current", "200",  "300",  "400",  "500",  "800",   "1100",
-                                      "1400",    "1700", "2000", "2500", "3000", "Random"};
-    return items;
-}
-const QStringList& choiceItems() {
-    static const QStringList items = {"Random", "Left", "Middle left", "Middle right", "Right"};
-    return items;
-}
-const QStringList& rankItems() {
-    static const QStringList items = {"Auto", "0-9", "10-19", "20-29", "30-39", "40-49", "50+"};
-    return items;
+
+QCheckBox* checkBox(OptionsCheck check, QWidget* parent) {
+    return new QCheckBox(QString::fromUtf8(optionsCheckCaption(check)), parent);
 }
 
 std::function<QString(QWidget*)>& soundFileChooser() {
@@ -64,8 +57,7 @@ std::function<QString(QWidget*)>& packFolderChooser() {
 }
 
 QString systemPackFolderDialog(QWidget* parent, const QString& current) {
-    return QFileDialog::getExistingDirectory(parent, QStringLiteral("Choose a template pack"),
-                                             current);
+    return QFileDialog::getExistingDirectory(parent, QString::fromUtf8(PackChooserTitle), current);
 }
 
 QString systemSoundFileDialog(QWidget* parent) {
@@ -96,16 +88,6 @@ template <class Control> Control* place(Control* control, int x, int y, int widt
     return control;
 }
 
-void setList(QComboBox* list, int index) {
-    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
-}
-
-// The list's choice; a list showing nothing (the value read was outside its items, and the user
-// chose nothing) keeps that value.
-int selected(const QComboBox* list, int loaded) {
-    return list->currentIndex() >= 0 ? list->currentIndex() : loaded;
-}
-
 } // namespace
 
 void CProgramOptions::setSoundFileChooser(std::function<QString(QWidget* parent)> chooser) {
@@ -117,8 +99,8 @@ void CProgramOptions::setPackFolderChooser(std::function<QString(QWidget* parent
 }
 
 CProgramOptions::CProgramOptions(QWidget* parent, std::string settingsPath)
-    : QDialog(parent), m_settingsPath(std::move(settingsPath)) {
-    setWindowTitle(QStringLiteral("Program options"));
+    : QDialog(parent), m_model(std::move(settingsPath)) {
+    setWindowTitle(QString::fromUtf8(OptionsTitle));
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(11);
     setFont(font);
@@ -129,7 +111,7 @@ CProgramOptions::CProgramOptions(QWidget* parent, std::string settingsPath)
     build();
     nameControls();
 
-    m_speedSlider->setRange(1, 10);
+    m_speedSlider->setRange(FastestSpeed, SlowestSpeed);
     m_speedSlider->setTickPosition(QSlider::TicksBothSides);
     m_speedSlider->setTickInterval(1);
     m_speedSlider->setPageStep(1);
@@ -187,9 +169,9 @@ void CProgramOptions::build() {
     // The template pack: a folder of pictures that replace the compiled-in ones; empty for none.
     place(new QGroupBox(QStringLiteral("Template pack"), this), 7, 226, 198, 28);
     m_packFolder = place(new QLineEdit(this), 17, 237, 160, 12);
-    m_packFolder->setPlaceholderText(QStringLiteral("none: the built-in pictures"));
+    m_packFolder->setPlaceholderText(QString::fromUtf8(PackPlaceholder));
     m_packBrowseButton = place(new QPushButton(this), 182, 237, 15, 13);
-    m_packBrowseButton->setToolTip(QStringLiteral("Choose the folder of a template pack"));
+    m_packBrowseButton->setToolTip(QString::fromUtf8(PackBrowseTip));
     m_ok = place(new QPushButton(QStringLiteral("OK"), this), 23, 262, 50, 14);
     m_ok->setDefault(true);
     m_default = place(new QPushButton(QStringLiteral("Default"), this), 83, 262, 50, 14);
@@ -199,33 +181,32 @@ void CProgramOptions::build() {
 // General, Auto play, Sound and the hidden reserve choice.
 void CProgramOptions::buildUpperGroups() {
     place(new QGroupBox(QStringLiteral("General"), this), 7, 7, 83, 43);
-    m_alwaysOnTop = place(new QCheckBox(QStringLiteral("Always on top"), this), 13, 16, 66, 10);
-    m_alwaysHint = place(new QCheckBox(QStringLiteral("Always hint"), this), 13, 27, 66, 10);
-    m_minimizeToTray =
-        place(new QCheckBox(QStringLiteral("Minimize to tray"), this), 13, 38, 71, 8);
+    m_alwaysOnTop = place(checkBox(OptionsCheck::AlwaysOnTop, this), 13, 16, 66, 10);
+    m_alwaysHint = place(checkBox(OptionsCheck::AlwaysHint, this), 13, 27, 66, 10);
+    m_minimizeToTray = place(checkBox(OptionsCheck::MinimizeToTray, this), 13, 38, 71, 8);
 
     place(new QGroupBox(QStringLiteral("Auto play"), this), 93, 7, 112, 43);
-    m_alwaysPlayAgain =
-        place(new QCheckBox(QStringLiteral("Always play again"), this), 99, 18, 79, 10);
+    m_alwaysPlayAgain = place(checkBox(OptionsCheck::AlwaysPlayAgain, this), 99, 18, 79, 10);
     place(new QLabel(QStringLiteral("Play Time"), this), 100, 33, 33, 10);
     m_playTimeList = new QComboBox(this);
-    m_playTimeList->addItems(playTimeItems());
+    m_playTimeList->addItems(listItems(OptionsList::PlayTime));
     // A drop-down list's height in the template includes its open list; the closed box is one
     // line high.
     place(m_playTimeList, 139, 31, 57, 12);
 
     place(new QGroupBox(QStringLiteral("Sound"), this), 7, 52, 198, 39);
-    m_playSound =
-        place(new QCheckBox(QStringLiteral("Play sound on startup"), this), 18, 61, 88, 10);
+    m_playSound = place(checkBox(OptionsCheck::PlaySoundOnStart, this), 18, 61, 88, 10);
     m_soundFile = place(new QLineEdit(this), 17, 74, 138, 12);
     m_playButton = place(new QPushButton(this), 162, 74, 15, 13);
-    m_playButton->setToolTip(QStringLiteral("Play the sound"));
+    m_playButton->setToolTip(QString::fromUtf8(SoundPlayTip));
     m_browseButton = place(new QPushButton(this), 182, 74, 15, 13);
-    m_browseButton->setToolTip(QStringLiteral("Choose a sound file"));
+    m_browseButton->setToolTip(QString::fromUtf8(SoundBrowseTip));
 
     // The reserve choice: never shown, its value is kept.
     place(new QGroupBox(QStringLiteral("Reserve"), this), 117, 59, 49, 9)->hide();
-    m_useAll = place(new QRadioButton(QStringLiteral("use all"), this), 187, 60, 8, 8);
+    m_useAll =
+        place(new QRadioButton(QString::fromUtf8(optionsCheckCaption(OptionsCheck::UseAll)), this),
+              187, 60, 8, 8);
     m_reserve = place(new QRadioButton(QStringLiteral("reserve"), this), 173, 60, 8, 8);
     m_useAll->hide();
     m_reserve->hide();
@@ -236,9 +217,7 @@ void CProgramOptions::buildLowerGroups() {
     m_speedGroup = place(new QGroupBox(QStringLiteral("Play Speed"), this), 7, 95, 198, 28);
     m_speedSlider = place(new QSlider(Qt::Horizontal, this), 37, 104, 140, 14);
     // The number in the caption is the slider's position; what it means is said here.
-    const QString speedMeaning =
-        QStringLiteral("The number is the play speed: 1 plays fastest, 10 slowest (a move about "
-                       "every 0.3 s times the number).");
+    const QString speedMeaning = QString::fromUtf8(SpeedMeaning);
     m_speedGroup->setToolTip(speedMeaning);
     m_speedSlider->setToolTip(speedMeaning);
     place(new QLabel(QStringLiteral("fast"), this), 21, 108, 14, 8);
@@ -247,183 +226,159 @@ void CProgramOptions::buildLowerGroups() {
     place(new QGroupBox(QStringLiteral("Betting"), this), 8, 128, 198, 37);
     place(new QLabel(QStringLiteral("Bet"), this), 37, 145, 16, 8);
     m_betList = new QComboBox(this);
-    m_betList->addItems(betItems());
+    m_betList->addItems(listItems(OptionsList::Bet));
     place(m_betList, 56, 143, 48, 12);
     place(new QLabel(QStringLiteral("Lines"), this), 145, 145, 33, 8)->hide();
     m_choiceList = new QComboBox(this);
-    m_choiceList->addItems(choiceItems());
+    m_choiceList->addItems(listItems(OptionsList::Choice));
     place(m_choiceList, 183, 144, 16, 12)->hide();
 
     place(new QGroupBox(QStringLiteral("Play options"), this), 7, 169, 198, 42);
-    m_refill = place(new QCheckBox(QStringLiteral("Refill bucket with free coins"), this), 22, 182,
-                     138, 10);
-    m_lowerStakes =
-        place(new QCheckBox(QStringLiteral("Lower stakes to minimum, when out of coins"), this), 22,
-              195, 157, 10);
+    m_refill = place(checkBox(OptionsCheck::RefillBucket, this), 22, 182, 138, 10);
+    m_lowerStakes = place(checkBox(OptionsCheck::LowerStakes, this), 22, 195, 157, 10);
 
     place(new QGroupBox(QStringLiteral("Play mode"), this), 7, 213, 8, 9)->hide();
-    m_stockpile = place(new QCheckBox(QStringLiteral("Stockpile mode"), this), 32, 216, 8, 8);
+    m_stockpile = place(checkBox(OptionsCheck::StockpileMode, this), 32, 216, 8, 8);
     m_stockpile->hide();
     place(new QLabel(QStringLiteral("Rank"), this), 42, 216, 8, 8)->hide();
     m_rankList = new QComboBox(this);
-    m_rankList->addItems(rankItems());
+    m_rankList->addItems(listItems(OptionsList::Rank));
     place(m_rankList, 182, 213, 16, 12)->hide();
 }
 
+std::array<std::pair<OptionsCheck, QAbstractButton*>, 9> CProgramOptions::checkControls() const {
+    return {{{OptionsCheck::AlwaysOnTop, m_alwaysOnTop},
+             {OptionsCheck::AlwaysHint, m_alwaysHint},
+             {OptionsCheck::MinimizeToTray, m_minimizeToTray},
+             {OptionsCheck::AlwaysPlayAgain, m_alwaysPlayAgain},
+             {OptionsCheck::PlaySoundOnStart, m_playSound},
+             {OptionsCheck::RefillBucket, m_refill},
+             {OptionsCheck::LowerStakes, m_lowerStakes},
+             {OptionsCheck::StockpileMode, m_stockpile},
+             {OptionsCheck::UseAll, m_useAll}}};
+}
+
+std::array<std::pair<OptionsList, QComboBox*>, 4> CProgramOptions::listControls() const {
+    return {{{OptionsList::PlayTime, m_playTimeList},
+             {OptionsList::Bet, m_betList},
+             {OptionsList::Choice, m_choiceList},
+             {OptionsList::Rank, m_rankList}}};
+}
+
+void CProgramOptions::takeControls(OptionsModel& model) const {
+    for (const auto& [check, box] : checkControls())
+        model.setChecked(check, box->isChecked());
+    for (const auto& [list, box] : listControls())
+        model.select(list, box->currentIndex());
+    model.setText(OptionsText::SoundFile,
+                  keptBytes(m_soundFile->text(), model.textInMemory(OptionsText::SoundFile)));
+    model.setText(OptionsText::TemplatePack,
+                  keptBytes(m_packFolder->text(), model.textInMemory(OptionsText::TemplatePack)));
+    model.setSpeed(m_speedSlider->value());
+}
+
+void CProgramOptions::showModel() {
+    for (const auto& [check, box] : checkControls())
+        box->setChecked(m_model.checked(check));
+    m_reserve->setChecked(!m_model.checked(OptionsCheck::UseAll));
+    for (const auto& [list, box] : listControls())
+        box->setCurrentIndex(m_model.selection(list));
+    // A field is set only when it holds something else, so that its cursor stays where it is.
+    const std::pair<OptionsText, QLineEdit*> fields[] = {{OptionsText::SoundFile, m_soundFile},
+                                                         {OptionsText::TemplatePack, m_packFolder}};
+    for (const auto& [field, edit] : fields)
+        if (keptBytes(edit->text(), m_model.textInMemory(field)) != m_model.text(field))
+            edit->setText(fromUtf8(m_model.text(field)));
+    {
+        const QSignalBlocker quiet(m_speedSlider);
+        m_speedSlider->setValue(m_model.speed());
+    }
+    m_speedGroup->setTitle(fromUtf8(m_model.speedCaption()));
+
+    const bool sound = m_model.soundControlsEnabled();
+    m_soundFile->setEnabled(sound);
+    m_playButton->setEnabled(sound);
+    m_browseButton->setEnabled(sound);
+    m_playTimeList->setEnabled(m_model.playTimeEnabled());
+}
+
 QString CProgramOptions::speedCaption() const {
-    // Eight spaces before the number and two after it.
-    return QStringLiteral("Play Speed        %1  ").arg(m_speedSlider->value());
+    OptionsModel shown = m_model;
+    takeControls(shown);
+    return fromUtf8(shown.speedCaption());
 }
 
 void CProgramOptions::loadControls() {
-    Settings& values = settings();
-    m_alwaysHint->setChecked(values.alwaysHint);
-    m_minimizeToTray->setChecked(values.minimizeToTray);
-    m_alwaysOnTop->setChecked(values.alwaysOnTop);
-    m_alwaysPlayAgain->setChecked(values.alwaysPlayAgain);
-    setList(m_playTimeList, values.playTime);
-    m_playSound->setChecked(values.playSoundOnStart);
-    m_soundFile->setText(QString::fromStdString(values.soundFile));
-    m_packFolder->setText(QString::fromStdString(values.templatePack));
-    setList(m_rankList, values.stockpileRank);
-    m_stockpile->setChecked(values.stockpileMode);
-    m_refill->setChecked(values.refillBucket);
-    m_lowerStakes->setChecked(values.lowerStakes);
-    setList(m_choiceList, values.lines);
-    setList(m_betList, values.betPer);
-
-    if (values.playSpeed < 1 || values.playSpeed > 10)
-        values.playSpeed = 10;
-    {
-        const QSignalBlocker quiet(m_speedSlider);
-        m_speedSlider->setValue(values.playSpeed);
-    }
-    m_speedGroup->setTitle(speedCaption());
-
-    m_previousPlayAgain = m_alwaysPlayAgain->isChecked();
-    onSoundToggle();
-    onPlayAgainToggle();
-    m_useAll->setChecked(values.useAll);
-    m_reserve->setChecked(!values.useAll);
+    m_model.load();
+    showModel();
 }
 
 void CProgramOptions::onSpeedScroll() {
-    m_speedGroup->setTitle(speedCaption());
+    takeControls(m_model);
+    showModel();
 }
 
 void CProgramOptions::onSoundToggle() {
-    const bool on = m_playSound->isChecked();
-    m_soundFile->setEnabled(on);
-    m_playButton->setEnabled(on);
-    m_browseButton->setEnabled(on);
+    takeControls(m_model);
+    showModel();
 }
 
 void CProgramOptions::onPlayAgainToggle() {
-    const bool wasOn = m_previousPlayAgain;
-    const bool on = m_alwaysPlayAgain->isChecked();
-    m_previousPlayAgain = on;
-    m_playTimeList->setEnabled(on);
-    // Without playing again a time limit means nothing.
-    if (wasOn && !on)
-        m_playTimeList->setCurrentIndex(NeverStop);
+    takeControls(m_model);
+    m_model.onPlayAgainToggle();
+    showModel();
 }
 
 void CProgramOptions::onPlayTimeChange() {
-    m_alwaysPlayAgain->setChecked(true);
-    m_previousPlayAgain = true;
+    takeControls(m_model);
+    m_model.onPlayTimeChange();
+    showModel();
 }
 
 void CProgramOptions::onPlaySound() {
-    const std::string file = m_soundFile->text().toStdString();
-    if (file.empty())
-        return;
-    playSoundFile(soundFilePath(executableFolder(), file));
+    takeControls(m_model);
+    const std::string file = m_model.soundToPlay(executableFolder());
+    if (!file.empty())
+        playSoundFile(file);
 }
 
 void CProgramOptions::onBrowse() {
     const QString chosen =
         soundFileChooser() ? soundFileChooser()(this) : systemSoundFileDialog(this);
-    if (!chosen.isEmpty())
-        m_soundFile->setText(chosen);
+    takeControls(m_model);
+    m_model.choose(OptionsText::SoundFile, chosen.toStdString());
+    showModel();
 }
 
 void CProgramOptions::onBrowsePack() {
     const QString chosen = packFolderChooser() ? packFolderChooser()(this)
                                                : systemPackFolderDialog(this, m_packFolder->text());
-    if (!chosen.isEmpty())
-        m_packFolder->setText(chosen);
+    takeControls(m_model);
+    m_model.choose(OptionsText::TemplatePack, chosen.toStdString());
+    showModel();
 }
 
 void CProgramOptions::onDefault() {
-    m_alwaysHint->setChecked(true);
-    m_minimizeToTray->setChecked(false);
-    m_alwaysOnTop->setChecked(true);
-    m_alwaysPlayAgain->setChecked(true);
-    m_playTimeList->setCurrentIndex(NeverStop);
-    m_playSound->setChecked(false);
-    m_soundFile->setText(
-        QString::fromUtf8(DefaultSoundFile.data(), static_cast<int>(DefaultSoundFile.size())));
-    m_packFolder->clear();
-    m_rankList->setCurrentIndex(0);
-    {
-        const QSignalBlocker quiet(m_speedSlider);
-        m_speedSlider->setValue(10);
-    }
-    m_stockpile->setChecked(false);
-    m_refill->setChecked(true);
-    m_lowerStakes->setChecked(true);
-    m_choiceList->setCurrentIndex(0);
-    m_betList->setCurrentIndex(0);
-    m_speedGroup->setTitle(speedCaption());
-    onSoundToggle();
-    onPlayAgainToggle();
-    m_useAll->setChecked(true);
-    m_reserve->setChecked(false);
+    m_model.setDefaults();
+    showModel();
 }
 
 Settings CProgramOptions::valuesFromControls() const {
-    Settings values = settings();
-    values.playSpeed = m_speedSlider->value();
-    values.alwaysHint = m_alwaysHint->isChecked();
-    values.minimizeToTray = m_minimizeToTray->isChecked();
-    values.alwaysOnTop = m_alwaysOnTop->isChecked();
-    values.alwaysPlayAgain = m_alwaysPlayAgain->isChecked();
-    values.playTime = selected(m_playTimeList, values.playTime);
-    values.playSoundOnStart = m_playSound->isChecked();
-    values.soundFile = keptBytes(m_soundFile->text(), values.soundFile);
-    values.templatePack = keptBytes(m_packFolder->text(), values.templatePack);
-    values.stockpileRank = selected(m_rankList, values.stockpileRank);
-    values.stockpileMode = m_stockpile->isChecked();
-    values.refillBucket = m_refill->isChecked();
-    values.lowerStakes = m_lowerStakes->isChecked();
-    values.useAll = m_useAll->isChecked();
-    values.lines = selected(m_choiceList, values.lines);
-    values.betPer = selected(m_betList, values.betPer);
-    return values;
+    OptionsModel shown = m_model;
+    takeControls(shown);
+    return shown.values();
 }
 
 void CProgramOptions::onOK() {
-    settings().useAll = m_useAll->isChecked();
-    CConfig config = m_settingsPath.empty() ? CConfig() : CConfig(m_settingsPath);
-    if (!saveSettings(valuesFromControls(), config)) {
+    takeControls(m_model);
+    if (const std::optional<std::string> failure = m_model.save()) {
         // The warning belongs to this dialog, so that it shows above it (the main window may
         // stay on top of everything else).
-        // The reason is the one the file layer gave (a file too large, a link to nowhere, a
-        // folder that cannot be written ...).
-        const QString reason = config.lastError().empty()
-                                   ? QStringLiteral("Check that the folder exists and can be "
-                                                    "written.")
-                                   : QString::fromStdString(config.lastError());
-        QMessageBox warning(QMessageBox::Warning, QStringLiteral("Program options"),
-                            QStringLiteral("Spinwright could not save the options to\n%1\n\n%2"
-                                           "\n\nMend that, then press OK again, or press Cancel "
-                                           "to leave them as they were.")
-                                .arg(QString::fromStdString(config.path()), reason),
-                            QMessageBox::Ok, this);
+        QMessageBox warning(QMessageBox::Warning, QString::fromUtf8(OptionsTitle),
+                            fromUtf8(*failure), QMessageBox::Ok, this);
         warning.exec();
         return;
     }
-    setForceReanalysis();
     accept();
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "present/OptionsModel.h"
 #include "settings/Settings.h"
 
 #include <QDialog>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <string>
+#include <utility>
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -21,7 +25,8 @@ namespace spw {
 // The "Program options" dialog: every setting of the settings file, shown from the settings in
 // memory and written to the file only by OK. Default puts the default values into the controls;
 // Cancel changes nothing. A few controls are hidden, but their values are loaded and saved like
-// the others.
+// the others. The Qt widgets of the options' model (OptionsModel): each handler takes the values
+// from the controls into the model, lets the model react, and shows the model again.
 class CProgramOptions : public QDialog {
     Q_OBJECT
 public:
@@ -61,8 +66,15 @@ private:
     void buildLowerGroups();
     // Object names for the controls, by their roles (tests find them by these).
     void nameControls();
+    // The controls' values into `model` (the dialog's data exchange), and the model's values and
+    // enabled states into the controls.
+    void takeControls(OptionsModel& model) const;
+    void showModel();
+    // The widgets of the model's check boxes and lists, for the exchange both ways.
+    std::array<std::pair<OptionsCheck, QAbstractButton*>, 9> checkControls() const;
+    std::array<std::pair<OptionsList, QComboBox*>, 4> listControls() const;
 
-    std::string m_settingsPath;
+    OptionsModel m_model;
     // Members in the order of the dialog: lists, buttons, slider, then the exchanged values.
     QComboBox* m_betList = nullptr;
     QComboBox* m_choiceList = nullptr;
@@ -89,7 +101,6 @@ private:
     QPushButton* m_ok = nullptr;
     QPushButton* m_default = nullptr;
     QPushButton* m_cancel = nullptr;
-    bool m_previousPlayAgain = false;
 };
 
 } // namespace spw

@@ -127,6 +127,7 @@ void OptionsModel::load() {
     m_values = m_memory;
     for (const OptionsList list : AllLists)
         index(m_values, list) = shown(list, index(m_values, list));
+    m_previousPlayAgain = m_values.alwaysPlayAgain;
 }
 
 void OptionsModel::setDefaults() {
@@ -146,6 +147,7 @@ void OptionsModel::setDefaults() {
     m_values.lines = 0;
     m_values.betPer = 0;
     m_values.useAll = true;
+    m_previousPlayAgain = true;
 }
 
 bool OptionsModel::checked(OptionsCheck check) const {
@@ -153,11 +155,7 @@ bool OptionsModel::checked(OptionsCheck check) const {
 }
 
 void OptionsModel::setChecked(OptionsCheck check, bool on) {
-    bool& value = flag(m_values, check);
-    const bool wasOn = value;
-    value = on;
-    if (check == OptionsCheck::AlwaysPlayAgain && wasOn && !on)
-        m_values.playTime = NeverStopIndex;
+    flag(m_values, check) = on;
 }
 
 int OptionsModel::selection(OptionsList list) const {
@@ -166,8 +164,17 @@ int OptionsModel::selection(OptionsList list) const {
 
 void OptionsModel::select(OptionsList list, int chosen) {
     index(m_values, list) = shown(list, chosen);
-    if (list == OptionsList::PlayTime)
-        m_values.alwaysPlayAgain = true;
+}
+
+void OptionsModel::onPlayAgainToggle() {
+    if (m_previousPlayAgain && !m_values.alwaysPlayAgain)
+        m_values.playTime = NeverStopIndex;
+    m_previousPlayAgain = m_values.alwaysPlayAgain;
+}
+
+void OptionsModel::onPlayTimeChange() {
+    m_values.alwaysPlayAgain = true;
+    m_previousPlayAgain = true;
 }
 
 const std::string& OptionsModel::text(OptionsText which) const {

@@ -67,25 +67,29 @@ public:
     // The default values into the controls; nothing is saved until OK.
     void setDefaults();
 
+    // Each control's value, read and written as the dialog's data exchange does: a setter only
+    // stores the value. What follows from a change is done by the reactions below, which the
+    // front-end calls after storing the changed control's value.
     bool checked(OptionsCheck check) const;
-    // Unchecking "Always play again" selects "Never Stop": without playing again a time limit
-    // means nothing.
     void setChecked(OptionsCheck check, bool on);
-
     // The item a list shows; -1 when it shows none (the setting's value lies outside its items,
-    // and that value is kept until the user chooses one).
+    // and that value is kept until the user chooses one). An index outside the items shows none.
     int selection(OptionsList list) const;
-    // The user's choice (an index outside the items shows none). Choosing a play time checks
-    // "Always play again".
     void select(OptionsList list, int index);
-
     const std::string& text(OptionsText field) const;
     void setText(OptionsText field, std::string text);
     // The text the settings in memory hold for the field: a front-end whose field shows the
-    // bytes in another form (not UTF-8) passes this back while the shown text is unedited, so
+    // bytes in another form (not UTF-8) stores this back while the shown text is unedited, so
     // that saving other options never rewrites a path.
     const std::string& textInMemory(OptionsText field) const;
-    // A file or folder chooser's answer: an empty one (cancelled) leaves the field as it was.
+
+    // "Always play again" was clicked: unchecked after being checked, it selects "Never Stop",
+    // since without playing again a time limit means nothing.
+    void onPlayAgainToggle();
+    // A play time was chosen: "Always play again" is checked.
+    void onPlayTimeChange();
+    // A file or folder chooser's answer for the field: an empty one (cancelled) leaves the field
+    // as it was.
     void choose(OptionsText field, const std::string& chosen);
 
     int speed() const { return m_values.playSpeed; }
@@ -117,6 +121,8 @@ private:
     std::string m_settingsPath;
     // The controls' values; a list showing none holds -1 here.
     Settings m_values;
+    // "Always play again" as it was before its last click.
+    bool m_previousPlayAgain = false;
 };
 
 } // namespace spw

@@ -173,6 +173,8 @@ bool onCommand(HWND dialog, OptionsDialog& state, int id, int code) {
         for (const auto& [checkId, value] : CheckBoxes)
             if (checkId == id) {
                 model.setChecked(value, isChecked(dialog, id));
+                if (value == OptionsCheck::AlwaysPlayAgain)
+                    model.onPlayAgainToggle();
                 showModel(dialog, state, false);
                 return true;
             }
@@ -222,6 +224,8 @@ bool onCommand(HWND dialog, OptionsDialog& state, int id, int code) {
             if (listId == id) {
                 const auto chosen = SendDlgItemMessageW(dialog, id, CB_GETCURSEL, 0, 0);
                 model.select(list, static_cast<int>(chosen));
+                if (list == OptionsList::PlayTime)
+                    model.onPlayTimeChange();
                 showModel(dialog, state, false);
                 return true;
             }
