@@ -69,19 +69,19 @@ std::vector<HWND> ownedDialogs(HWND owner) {
     return search.found;
 }
 
-// What ShellExecuteW's answer means, in a few words.
+// What ShellExecuteW's answer means, as a sentence.
 std::string shellErrorText(INT_PTR result) {
     switch (result) {
     case SE_ERR_NOASSOC:
     case SE_ERR_ASSOCINCOMPLETE:
-        return "Windows has no program for such addresses";
+        return "Windows has no program for such addresses.";
     case SE_ERR_FNF:
     case SE_ERR_PNF:
-        return "the file was not found";
+        return "The file was not found.";
     case SE_ERR_ACCESSDENIED:
-        return "access was denied";
+        return "Access was denied.";
     default:
-        return windowsErrorText(GetLastError());
+        return windowsErrorText(GetLastError()) + ".";
     }
 }
 

@@ -98,6 +98,20 @@ TEST(MessageTest, ShowsItsTitleAndTextUntilOk) {
                 "The pack folder is gone:\nC:\\packs\\\u00e9t\u00e9");
 }
 
+// An address the shell has no program for: the user is told, with the address to copy.
+TEST(MessageTest, AnAddressNothingOpensIsShownInAMessage) {
+    const std::string address = "spinwright-nowhere:page";
+    DialogDriver driver([&](DialogDriver& user) {
+        HWND message = user.waitForDialog("Spinwright");
+        ASSERT_NE(message, nullptr);
+        EXPECT_NE(user.text(message, 0xFFFF).find(address), std::string::npos)
+            << user.text(message, 0xFFFF);
+        user.click(message, IDOK);
+        EXPECT_TRUE(user.waitUntilGone(message));
+    });
+    openAddress(nullptr, address);
+}
+
 // A window of the test's own that ends every open dialog when it is told to, as the program's
 // window does when the session ends.
 class Owner {
