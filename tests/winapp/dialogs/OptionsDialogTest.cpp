@@ -191,7 +191,9 @@ TEST_F(OptionsDialogTest, DefaultPutsTheDefaultsInAndOnlyOkWritesThem) {
             EXPECT_TRUE(user.checked(dialog, IDC_USE_ALL));
             EXPECT_FALSE(user.checked(dialog, IDC_RESERVE));
             EXPECT_FALSE(user.enabled(dialog, IDC_SOUND_FILE));
-            user.click(dialog, IDCANCEL);
+            // Escape is Cancel.
+            PostMessageW(GetDlgItem(dialog, IDC_DEFAULT), WM_KEYDOWN, VK_ESCAPE, 1);
+            EXPECT_TRUE(user.waitUntilGone(dialog));
         });
         EXPECT_FALSE(runOptionsDialog(nullptr, path));
     }
