@@ -18,7 +18,7 @@ bool exists(const std::string& path) {
 } // namespace
 
 std::string soundFilePath(const std::string& programFolder, const std::string& soundFile) {
-    const std::string beside = resolveAgainstFolder(programFolder, soundFile);
+    std::string beside = resolveAgainstFolder(programFolder, soundFile);
     if (soundFile.empty() || beside == soundFile || programFolder.empty() || exists(beside))
         return beside;
     const std::string installed =
