@@ -118,7 +118,7 @@ void addTip(HWND tips, HWND dialog, int id, const char* text) {
 }
 
 void initialise(HWND dialog, OptionsDialog& state) {
-    dialogs::registerOpenDialog(dialog);
+    dialogs::registerOpenDialog(dialog, IDD_PROGRAM_OPTIONS);
     SetWindowTextW(dialog, toUtf16(OptionsTitle).c_str());
     for (const auto& [id, value] : CheckBoxes)
         dialogs::setControlText(dialog, id, optionsCheckCaption(value));
@@ -268,6 +268,8 @@ INT_PTR CALLBACK optionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 } // namespace
 
 bool runOptionsDialog(HWND owner, const std::string& settingsPath) {
+    if (dialogs::bringOpenDialogForward(IDD_PROGRAM_OPTIONS))
+        return false;
     // The slider and the tool tips are common controls.
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);

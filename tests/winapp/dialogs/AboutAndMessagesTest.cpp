@@ -13,6 +13,7 @@
 
 #include <windowsx.h>
 
+#include <atomic>
 #include <vector>
 
 namespace spw {
@@ -124,6 +125,11 @@ public:
                 closeOpenDialogs();
                 return 0;
             }
+            // The options asked for again while they are open (the tray menu's item).
+            if (message == WM_APP + 1) {
+                secondOptionsAnswer() = runOptionsDialog(window, {}) ? 1 : 0;
+                return 0;
+            }
             return DefWindowProcW(window, message, wParam, lParam);
         };
         windowClass.hInstance = GetModuleHandleW(nullptr);
@@ -135,6 +141,10 @@ public:
     }
     ~Owner() { DestroyWindow(m_window); }
     HWND handle() const { return m_window; }
+    static std::atomic<int>& secondOptionsAnswer() {
+        static std::atomic<int> answer = -1;
+        return answer;
+    }
 
 private:
     HWND m_window = nullptr;
@@ -167,6 +177,23 @@ TEST(CloseOpenDialogsTest, EndsTheOptionsDialogAndTheMessageOverIt) {
     EXPECT_FALSE(saved);
     SetFileAttributesW(pathFromUtf8(path).c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(test::ScratchFolder::read(path), before);
+}
+
+TEST(CloseOpenDialogsTest, TheOptionsAskedForAgainBringTheOpenDialogForward) {
+    test::ScratchFolder folder;
+    const std::string path = folder.file("Corvell.ini");
+    Owner owner;
+    ASSERT_NE(owner.handle(), nullptr);
+    DialogDriver driver([&](DialogDriver& user) {
+        HWND dialog = user.waitForDialog("Program options");
+        ASSERT_NE(dialog, nullptr);
+        PostMessageW(owner.handle(), WM_APP + 1, 0, 0);
+        EXPECT_TRUE(user.waitUntil([] { return Owner::secondOptionsAnswer() != -1; }));
+        EXPECT_EQ(Owner::secondOptionsAnswer(), 0);
+        EXPECT_EQ(user.waitForDialog("Program options", dialog, 1000), nullptr);
+        user.click(dialog, IDCANCEL);
+    });
+    EXPECT_FALSE(runOptionsDialog(owner.handle(), path));
 }
 
 // The system's choosers themselves, as the browse buttons open them: what the user picks comes
