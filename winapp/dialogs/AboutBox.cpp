@@ -63,7 +63,7 @@ void drawLink(HDC dc, RECT area, AboutLink link) {
 }
 
 void initialise(HWND box, AboutBox& state) {
-    dialogs::registerOpenDialog(box);
+    dialogs::registerOpenDialog(box, IDD_ABOUTBOX);
     state.icon = iconFromBitmap(ProgramIcon);
     if (state.icon)
         SendDlgItemMessageW(box, IDC_ABOUT_ICON, STM_SETICON,
@@ -154,6 +154,8 @@ INT_PTR CALLBACK aboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
 } // namespace
 
 void runAboutBox(HWND owner) {
+    if (dialogs::bringOpenDialogForward(IDD_ABOUTBOX))
+        return;
     AboutBox state;
     DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_ABOUTBOX), owner, aboutProc,
                     reinterpret_cast<LPARAM>(&state));

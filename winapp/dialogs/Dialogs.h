@@ -17,11 +17,13 @@ namespace spw {
 // engine analyse afresh; the answer is true then, and the caller reloads the settings
 // (loadSettings) and applies "Always on top". Cancel, Escape and the close box change nothing, in
 // memory or in the file, and answer false. A save that fails tells the user why, over the dialog,
-// and keeps the dialog open with every choice in it.
+// and keeps the dialog open with every choice in it. While the dialog is open already (opened again
+// from the tray), that one comes to the front and the answer is false at once.
 bool runOptionsDialog(HWND owner, const std::string& settingsPath = {});
 
 // The About box, modal over `owner`: the program's name and version, the copyright, the two links
-// (opened in the default browser) and the notices. OK, Escape or the close box end it.
+// (opened in the default browser) and the notices. OK, Escape or the close box end it. While it is
+// open already, it comes to the front instead.
 void runAboutBox(HWND owner);
 
 enum class MessageKind { Information, Warning, Error };

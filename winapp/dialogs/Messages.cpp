@@ -38,9 +38,14 @@ std::function<void(const std::string&)>& soundPlayer() {
     return player;
 }
 
+struct OpenDialog {
+    HWND window;
+    int templateId;
+};
+
 // Innermost last: a dialog opened from another one closes first.
-std::vector<HWND>& openDialogs() {
-    static std::vector<HWND> dialogs;
+std::vector<OpenDialog>& openDialogs() {
+    static std::vector<OpenDialog> dialogs;
     return dialogs;
 }
 
@@ -69,19 +74,19 @@ std::vector<HWND> ownedDialogs(HWND owner) {
     return search.found;
 }
 
-// What ShellExecuteW's answer means, in a few words.
+// What ShellExecuteW's answer means, as a sentence.
 std::string shellErrorText(INT_PTR result) {
     switch (result) {
     case SE_ERR_NOASSOC:
     case SE_ERR_ASSOCINCOMPLETE:
-        return "Windows has no program for such addresses";
+        return "Windows has no program for such addresses.";
     case SE_ERR_FNF:
     case SE_ERR_PNF:
-        return "the file was not found";
+        return "The file was not found.";
     case SE_ERR_ACCESSDENIED:
-        return "access was denied";
+        return "Access was denied.";
     default:
-        return windowsErrorText(GetLastError());
+        return windowsErrorText(GetLastError()) + ".";
     }
 }
 
@@ -164,13 +169,13 @@ std::optional<std::string> choosePackFolder(HWND owner, const std::string& curre
 
 void closeOpenDialogs() {
     // A copy: ending a dialog unregisters it.
-    const std::vector<HWND> open = openDialogs();
+    const std::vector<OpenDialog> open = openDialogs();
     for (auto dialog = open.rbegin(); dialog != open.rend(); ++dialog) {
         // A message box or chooser over the dialog ends first, as Cancel; its loop then hands
         // control back to the dialog's, which sees its end.
-        for (HWND owned : ownedDialogs(*dialog))
+        for (HWND owned : ownedDialogs(dialog->window))
             PostMessageW(owned, WM_COMMAND, IDCANCEL, 0);
-        EndDialog(*dialog, IDCANCEL);
+        EndDialog(dialog->window, IDCANCEL);
     }
 }
 
@@ -206,13 +211,23 @@ void setControlText(HWND dialog, int id, const std::string& text) {
     SetDlgItemTextW(dialog, id, toUtf16(text).c_str());
 }
 
-void registerOpenDialog(HWND dialog) {
-    openDialogs().push_back(dialog);
+void registerOpenDialog(HWND dialog, int templateId) {
+    openDialogs().push_back({dialog, templateId});
 }
 
 void unregisterOpenDialog(HWND dialog) {
-    auto& open = openDialogs();
-    open.erase(std::remove(open.begin(), open.end(), dialog), open.end());
+    std::erase_if(openDialogs(), [&](const OpenDialog& open) { return open.window == dialog; });
+}
+
+bool bringOpenDialogForward(int templateId) {
+    for (const OpenDialog& open : openDialogs())
+        if (open.templateId == templateId) {
+            // What is over the dialog (a message, a chooser) comes forward with it.
+            HWND front = GetLastActivePopup(open.window);
+            SetForegroundWindow(front != nullptr ? front : open.window);
+            return true;
+        }
+    return false;
 }
 
 std::string chosenSoundFile(HWND owner) {

@@ -118,7 +118,7 @@ void addTip(HWND tips, HWND dialog, int id, const char* text) {
 }
 
 void initialise(HWND dialog, OptionsDialog& state) {
-    dialogs::registerOpenDialog(dialog);
+    dialogs::registerOpenDialog(dialog, IDD_PROGRAM_OPTIONS);
     SetWindowTextW(dialog, toUtf16(OptionsTitle).c_str());
     for (const auto& [id, value] : CheckBoxes)
         dialogs::setControlText(dialog, id, optionsCheckCaption(value));
@@ -173,6 +173,8 @@ bool onCommand(HWND dialog, OptionsDialog& state, int id, int code) {
         for (const auto& [checkId, value] : CheckBoxes)
             if (checkId == id) {
                 model.setChecked(value, isChecked(dialog, id));
+                if (value == OptionsCheck::AlwaysPlayAgain)
+                    model.onPlayAgainToggle();
                 showModel(dialog, state, false);
                 return true;
             }
@@ -222,6 +224,8 @@ bool onCommand(HWND dialog, OptionsDialog& state, int id, int code) {
             if (listId == id) {
                 const auto chosen = SendDlgItemMessageW(dialog, id, CB_GETCURSEL, 0, 0);
                 model.select(list, static_cast<int>(chosen));
+                if (list == OptionsList::PlayTime)
+                    model.onPlayTimeChange();
                 showModel(dialog, state, false);
                 return true;
             }
@@ -264,6 +268,8 @@ INT_PTR CALLBACK optionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 } // namespace
 
 bool runOptionsDialog(HWND owner, const std::string& settingsPath) {
+    if (dialogs::bringOpenDialogForward(IDD_PROGRAM_OPTIONS))
+        return false;
     // The slider and the tool tips are common controls.
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);

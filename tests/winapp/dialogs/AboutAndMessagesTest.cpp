@@ -13,6 +13,7 @@
 
 #include <windowsx.h>
 
+#include <atomic>
 #include <vector>
 
 namespace spw {
@@ -98,6 +99,20 @@ TEST(MessageTest, ShowsItsTitleAndTextUntilOk) {
                 "The pack folder is gone:\nC:\\packs\\\u00e9t\u00e9");
 }
 
+// An address the shell has no program for: the user is told, with the address to copy.
+TEST(MessageTest, AnAddressNothingOpensIsShownInAMessage) {
+    const std::string address = "spinwright-nowhere:page";
+    DialogDriver driver([&](DialogDriver& user) {
+        HWND message = user.waitForDialog("Spinwright");
+        ASSERT_NE(message, nullptr);
+        EXPECT_NE(user.text(message, 0xFFFF).find(address), std::string::npos)
+            << user.text(message, 0xFFFF);
+        user.click(message, IDOK);
+        EXPECT_TRUE(user.waitUntilGone(message));
+    });
+    openAddress(nullptr, address);
+}
+
 // A window of the test's own that ends every open dialog when it is told to, as the program's
 // window does when the session ends.
 class Owner {
@@ -108,6 +123,11 @@ public:
                                      LPARAM lParam) -> LRESULT {
             if (message == WM_APP) {
                 closeOpenDialogs();
+                return 0;
+            }
+            // The options asked for again while they are open (the tray menu's item).
+            if (message == WM_APP + 1) {
+                secondOptionsAnswer() = runOptionsDialog(window, {}) ? 1 : 0;
                 return 0;
             }
             return DefWindowProcW(window, message, wParam, lParam);
@@ -121,6 +141,10 @@ public:
     }
     ~Owner() { DestroyWindow(m_window); }
     HWND handle() const { return m_window; }
+    static std::atomic<int>& secondOptionsAnswer() {
+        static std::atomic<int> answer = -1;
+        return answer;
+    }
 
 private:
     HWND m_window = nullptr;
@@ -153,6 +177,23 @@ TEST(CloseOpenDialogsTest, EndsTheOptionsDialogAndTheMessageOverIt) {
     EXPECT_FALSE(saved);
     SetFileAttributesW(pathFromUtf8(path).c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(test::ScratchFolder::read(path), before);
+}
+
+TEST(CloseOpenDialogsTest, TheOptionsAskedForAgainBringTheOpenDialogForward) {
+    test::ScratchFolder folder;
+    const std::string path = folder.file("Corvell.ini");
+    Owner owner;
+    ASSERT_NE(owner.handle(), nullptr);
+    DialogDriver driver([&](DialogDriver& user) {
+        HWND dialog = user.waitForDialog("Program options");
+        ASSERT_NE(dialog, nullptr);
+        PostMessageW(owner.handle(), WM_APP + 1, 0, 0);
+        EXPECT_TRUE(user.waitUntil([] { return Owner::secondOptionsAnswer() != -1; }));
+        EXPECT_EQ(Owner::secondOptionsAnswer(), 0);
+        EXPECT_EQ(user.waitForDialog("Program options", dialog, 1000), nullptr);
+        user.click(dialog, IDCANCEL);
+    });
+    EXPECT_FALSE(runOptionsDialog(owner.handle(), path));
 }
 
 // The system's choosers themselves, as the browse buttons open them: what the user picks comes

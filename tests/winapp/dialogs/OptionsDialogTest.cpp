@@ -191,7 +191,9 @@ TEST_F(OptionsDialogTest, DefaultPutsTheDefaultsInAndOnlyOkWritesThem) {
             EXPECT_TRUE(user.checked(dialog, IDC_USE_ALL));
             EXPECT_FALSE(user.checked(dialog, IDC_RESERVE));
             EXPECT_FALSE(user.enabled(dialog, IDC_SOUND_FILE));
-            user.click(dialog, IDCANCEL);
+            // Escape is Cancel.
+            PostMessageW(GetDlgItem(dialog, IDC_DEFAULT), WM_KEYDOWN, VK_ESCAPE, 1);
+            EXPECT_TRUE(user.waitUntilGone(dialog));
         });
         EXPECT_FALSE(runOptionsDialog(nullptr, path));
     }
@@ -266,6 +268,25 @@ TEST_F(OptionsDialogTest, TheSoundButtonsPlayAndChooseTheFile) {
     EXPECT_EQ(played, (std::vector<std::string>{soundFilePath(executableFolder(), "Corvell.wav"),
                                                 "C:\\sounds\\bell.wav"}));
     EXPECT_EQ(fileSettings().soundFile, "C:\\chosen\\chime.wav");
+}
+
+// A settings file from elsewhere may name the sound in another encoding than UTF-8: the field shows
+// what it can, and a save of other options writes the name back byte for byte.
+TEST_F(OptionsDialogTest, ASoundNameInAnotherEncodingIsKeptByteForByte) {
+    Settings values = distinctSettings();
+    values.soundFile = "C:\\Kl\xE4nge\\Gl\xF6"
+                       "ckchen.wav"; // Latin-1
+    write(values);
+    DialogDriver driver([](DialogDriver& user) {
+        HWND dialog = user.waitForDialog(Title);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(user.text(dialog, IDC_SOUND_FILE), "C:\\Kl\uFFFDnge\\Gl\uFFFDckchen.wav");
+        user.click(dialog, IDC_ALWAYS_ON_TOP);
+        user.click(dialog, IDOK);
+    });
+    EXPECT_TRUE(runOptionsDialog(nullptr, path));
+    EXPECT_EQ(fileSettings().soundFile, values.soundFile);
+    EXPECT_TRUE(fileSettings().alwaysOnTop);
 }
 
 } // namespace
