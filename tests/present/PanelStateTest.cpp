@@ -108,8 +108,9 @@ TEST_F(PanelStateTest, MarkersBlinkAndGoOnTheSeventhPaintWithAlwaysHintAndShowOn
         for (int k = 0; k < 9; ++k) {
             const PanelState::Paint paint = paintWhole();
             drawn.push_back(!paint.markers.empty());
-            if (!paint.markers.empty())
+            if (!paint.markers.empty()) {
                 EXPECT_EQ(paint.markers[0], (Point{48, 49}));
+            }
         }
         const std::vector<bool> expected =
             alwaysHint
