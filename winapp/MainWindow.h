@@ -108,6 +108,9 @@ public:
     void repaintPanel(const PanelRegion& part) override;
 
 private:
+    // Turns the pages of the texts too long for their slots; no timer of the core has this id.
+    static constexpr int PageTimerId = 120;
+
     // --- TextSlotsSurface ---------------------------------------------------------------------
     int textWidth(const std::string& text) override;
     void repaintArea(const Rect& area) override;
@@ -136,7 +139,19 @@ private:
     HFONT textFont();
     PictureButton* button(int controlId);
     // Runs a modal dialog over the window; the window ends only once it has returned.
-    template <class Run> auto modal(Run&& run);
+    template <class Run> auto modal(Run&& run) {
+        ++m_modalDepth;
+        struct Done {
+            MainWindow& window;
+            ~Done() {
+                if (--window.m_modalDepth == 0 && window.m_endPending && !window.m_ended) {
+                    window.m_endPending = false;
+                    window.close();
+                }
+            }
+        } done{*this};
+        return run(activeOwner());
+    }
 
     MainWindowOptions m_options;
     HWND m_window = nullptr;
