@@ -84,7 +84,13 @@ std::vector<SettingReading> describeSettings(const CConfig& config);
 
 // --- where the files are -----------------------------------------------------------------------
 
-// Whether the folder is the one `cmake --install` puts the programs in (<prefix>/bin).
+// The file the Windows installer puts beside the program it installs (a portable copy unpacked
+// from the zip has none); its text tells the user what it is for.
+inline constexpr std::string_view InstalledCopyMarkerName = "Spinwright-installed.txt";
+
+// Whether the folder holds an installed copy of the program, whose settings never live beside it:
+// on Linux the folder `cmake --install` puts the programs in (<prefix>/bin), on Windows a folder
+// holding the installer's marker file (InstalledCopyMarkerName).
 bool isInstalledProgramFolder(const std::string& folder);
 
 // The per-user folder (userProgramDataFolder: $XDG_CONFIG_HOME/spinwright or ~/.config/spinwright
