@@ -5,7 +5,7 @@
 ; scripts/package-windows defines:
 ;   VERSION   the program's version (1.1)
 ;   STAGE     the folder holding the program's files as they are installed
-;   ICON      the program's icon (.ico)
+;   ICON      the program's icon (.ico), which spinwright.exe holds too
 ;   SIZE_KB   the installed files' size in KiB, for "Apps & features"
 ;   OUTFILE   the installer to write
 ; and puts beside STAGE the two lists of its files: files.nsh (install) and unfiles.nsh (remove).
@@ -60,8 +60,6 @@ FunctionEnd
 Section "Spinwright"
   SetOverwrite on
   !include "files.nsh"
-  SetOutPath "$INSTDIR"
-  File "/oname=spinwright.ico" "${ICON}"
 
   ; The marker tells the program it is an installed copy: its settings file and rank picture go
   ; to the per-user folder, where uninstalling leaves them.
@@ -73,12 +71,12 @@ Section "Spinwright"
 
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\Spinwright.lnk" "$INSTDIR\spinwright.exe" "" \
-                 "$INSTDIR\spinwright.ico" 0 SW_SHOWNORMAL "" "${NAME}: hints and play for the slot game"
+                 "$INSTDIR\spinwright.exe" 0 SW_SHOWNORMAL "" "${NAME}: hints and play for the slot game"
 
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${NAME}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\spinwright.ico"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\spinwright.exe,0"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
@@ -91,7 +89,6 @@ SectionEnd
 Section "Uninstall"
   Delete "$SMPROGRAMS\Spinwright.lnk"
   !include "unfiles.nsh"
-  Delete "$INSTDIR\spinwright.ico"
   Delete "$INSTDIR\${MARKER}"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"

@@ -2,9 +2,9 @@
 # The installer under Wine, in a fresh prefix: a silent install puts the files, the Start-menu
 # entry and the "Apps & features" key in place; the installed program runs and keeps its rank
 # picture in %APPDATA%\Spinwright; a silent uninstall removes everything but that folder.
-#   windows-installer.sh SETUP.exe
+#   windows-installer.sh SETUP.exe ICON_PICTURE.png
 set -euo pipefail
-setup=$1
+setup=$1 icon_picture=$2
 source "$(dirname "$0")/windows-common.sh"
 [[ -f $setup ]] || fail "no installer $setup"
 
@@ -14,7 +14,7 @@ settings=$appdata/Spinwright
 shortcut="$appdata/Microsoft/Windows/Start Menu/Programs/Spinwright.lnk"
 
 expected=(Corvell.wav LICENSE.txt README.txt Spinwright-installed.txt docs/guide.html
-          spinwright-inspect.exe spinwright.exe spinwright.ico uninstall.exe)
+          spinwright-inspect.exe spinwright.exe uninstall.exe)
 for file in "${expected[@]}"; do [[ -s $home/$file ]] || fail "not installed: $file"; done
 check_guide "$home/docs"
 
@@ -25,7 +25,7 @@ windows_home=$windows_localappdata'\Programs\Spinwright'
 value() { sed -n "s/^ *$1 *REG_[A-Z]* *//p" "$work/key.txt"; }
 declare -A want=(
   [DisplayName]=Spinwright [Publisher]='The Spinwright developers'
-  [DisplayIcon]="$windows_home\\spinwright.ico" [InstallLocation]="$windows_home"
+  [DisplayIcon]="$windows_home\\spinwright.exe,0" [InstallLocation]="$windows_home"
   [UninstallString]="\"$windows_home\\uninstall.exe\""
   [QuietUninstallString]="\"$windows_home\\uninstall.exe\" /S"
   [NoModify]=0x1 [NoRepair]=0x1
@@ -39,7 +39,11 @@ done
 [[ -f $shortcut ]] || fail "no Start-menu entry"
 strings -a -el "$shortcut" >"$work/shortcut.txt"
 grep -qxF "$windows_home\\spinwright.exe" <(strings -a "$shortcut") || fail "the entry does not start spinwright.exe"
-grep -qF "$windows_home\\spinwright.ico" "$work/shortcut.txt" || fail "the entry has not the program's icon"
+# Its icon is the program's own, which the program holds (the largest picture as it is).
+hex() { od -An -v -tx1 "$1" | tr -d ' \n'; }
+grep -qF "$windows_home\\spinwright.exe" "$work/shortcut.txt" || fail "the entry's icon is not the program's"
+hex "$home/spinwright.exe" | grep -qF "$(hex "$icon_picture")" ||
+  fail "spinwright.exe does not hold the program's icon"
 
 # The installed copy keeps its rank picture (and settings) in the per-user folder, not beside itself.
 ls -R "$home" >"$work/installed-before.txt"
