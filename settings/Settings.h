@@ -103,8 +103,9 @@ std::string userSettingsFolder();
 // program) the per-user folder. The decision is made afresh at every call and depends on nothing
 // but the executable's folder: a settings file in the per-user folder is not looked at while the
 // executable's folder is writable. `canWrite` answers the writability question in place of the
-// file system. The folder the build installs programs into never counts as writable: it is the
-// machine's, shared by every user, also when this user (root) may write it.
+// file system. An installed copy's folder (isInstalledProgramFolder) never counts as writable:
+// on Linux it is the machine's, shared by every user, also when this user (root) may write it; on
+// Windows uninstalling removes it.
 std::string settingsFolder();
 std::string settingsFolder(const std::function<bool(const std::string&)>& canWrite);
 

@@ -8,6 +8,7 @@
 ;   ICON      the program's icon (.ico), which spinwright.exe holds too
 ;   SIZE_KB   the installed files' size in KiB, for "Apps & features"
 ;   OUTFILE   the installer to write
+;   MARKER    the file that tells the program it is an installed copy (settings/Settings.h)
 ; and puts beside STAGE the two lists of its files: files.nsh (install) and unfiles.nsh (remove).
 
 Unicode true
@@ -17,7 +18,6 @@ SetCompressor /SOLID lzma
 !define NAME "Spinwright"
 !define PUBLISHER "The Spinwright developers"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Spinwright"
-!define MARKER "Spinwright-installed.txt"
 
 Name "${NAME} ${VERSION}"
 OutFile "${OUTFILE}"
