@@ -211,16 +211,6 @@ std::vector<SettingReading> describeSettings(const CConfig& config) {
 
 // --- where the files are -------------------------------------------------------------------------
 
-bool isInstalledProgramFolder(const std::string& folder) {
-#ifdef SPW_INSTALL_BINDIR
-    std::error_code error;
-    return fs::equivalent(folder, SPW_INSTALL_BINDIR, error);
-#else
-    (void)folder;
-    return false;
-#endif
-}
-
 std::string userSettingsFolder() {
     return userProgramDataFolder();
 }

@@ -84,7 +84,13 @@ std::vector<SettingReading> describeSettings(const CConfig& config);
 
 // --- where the files are -----------------------------------------------------------------------
 
-// Whether the folder is the one `cmake --install` puts the programs in (<prefix>/bin).
+// The file the Windows installer puts beside the program it installs (a portable copy unpacked
+// from the zip has none); its text tells the user what it is for.
+inline constexpr std::string_view InstalledCopyMarkerName = "Spinwright-installed.txt";
+
+// Whether the folder holds an installed copy of the program, whose settings never live beside it:
+// on Linux the folder `cmake --install` puts the programs in (<prefix>/bin), on Windows a folder
+// holding the installer's marker file (InstalledCopyMarkerName).
 bool isInstalledProgramFolder(const std::string& folder);
 
 // The per-user folder (userProgramDataFolder: $XDG_CONFIG_HOME/spinwright or ~/.config/spinwright
@@ -97,8 +103,9 @@ std::string userSettingsFolder();
 // program) the per-user folder. The decision is made afresh at every call and depends on nothing
 // but the executable's folder: a settings file in the per-user folder is not looked at while the
 // executable's folder is writable. `canWrite` answers the writability question in place of the
-// file system. The folder the build installs programs into never counts as writable: it is the
-// machine's, shared by every user, also when this user (root) may write it.
+// file system. An installed copy's folder (isInstalledProgramFolder) never counts as writable:
+// on Linux it is the machine's, shared by every user, also when this user (root) may write it; on
+// Windows uninstalling removes it.
 std::string settingsFolder();
 std::string settingsFolder(const std::function<bool(const std::string&)>& canWrite);
 

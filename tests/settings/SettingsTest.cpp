@@ -351,6 +351,43 @@ TEST(Settings, UnwritableExecutableFolderMovesTheFilesToTheUserApplicationData) 
     EXPECT_EQ(settingsFolder([](const std::string&) { return false; }), expected);
     EXPECT_EQ(userSettingsFolder(), expected);
 }
+
+// An installed copy is known by the installer's marker file beside it, which a copy unpacked from
+// the zip does not have: only the marker itself counts, whatever else lies in the folder.
+TEST(Settings, OnlyTheInstallersMarkerMakesAFolderAnInstalledCopy) {
+    ScratchFolder folder;
+    const std::string marker(InstalledCopyMarkerName);
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> prepare;
+        bool installed;
+    };
+    const Case cases[] = {
+        {"the marker", [&](const std::string& f) { ScratchFolder::write(f + "/" + marker, "x"); },
+         true},
+        {"the marker in other letter case",
+         [](const std::string& f) { ScratchFolder::write(f + "/SPINWRIGHT-INSTALLED.TXT", ""); },
+         true},
+        {"the program and its files only",
+         [](const std::string& f) {
+             ScratchFolder::write(f + "/spinwright.exe", "MZ");
+             ScratchFolder::write(f + "/Corvell.ini", "[SPEED]\n");
+         },
+         false},
+        {"a folder named as the marker",
+         [&](const std::string& f) { std::filesystem::create_directories(f + "/" + marker); },
+         false},
+    };
+    for (const Case& c : cases) {
+        const std::string place = folder.file(c.name);
+        std::filesystem::create_directories(pathFromUtf8(place));
+        c.prepare(place);
+        EXPECT_EQ(isInstalledProgramFolder(place), c.installed) << c.name;
+    }
+    EXPECT_FALSE(isInstalledProgramFolder(folder.file("missing")));
+    EXPECT_FALSE(isInstalledProgramFolder(""));
+    EXPECT_FALSE(isInstalledProgramFolder(executableFolder())) << "the build folder";
+}
 #else // the XDG rules
 TEST(Settings, UnwritableExecutableFolderMovesTheFilesToTheUserFolder) {
     ScratchFolder folder;
