@@ -57,6 +57,10 @@ const Advice Advices[] = {
     {"Game not located for ",
      "Automatic play is on, but the game has been lost: bring its window to the front, or click "
      "STOP."},
+    {FrontRefusedNote,
+     "Windows brings a window to the front only when the user or the program in front allows it, "
+     "and it refused Spinwright's request. Click the game's window once; automatic play goes on "
+     "there."},
     {AutoPlayStoppedNote,
      "The game's window was closed or minimised, so automatic play stopped. Open the game again, "
      "wait for \"Monitoring game...\" and click AutoPlay."},

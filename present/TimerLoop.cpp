@@ -292,6 +292,8 @@ void MainWindowCore::monitorTick() {
     // What location has to say (the game partly off the screen) matters more than the mode.
     if (const std::string note = m_game->locationNote(); !note.empty())
         setStatus(note);
+    else if (m_autoPlayOn && desktop().frontRefused() && !m_game->IsGameForeground())
+        setStatus(FrontRefusedNote);
     else if (m_game->engineBusy())
         setStatus("Thinking...");
     else if (m_autoPlayOn)

@@ -99,6 +99,9 @@ public:
     bool bringToFront(WindowId window) override;
     // The simulated desktop carries the request out at once.
     bool requestFront(WindowId window) override { return bringToFront(window); }
+    // Tests play a desktop that refused the last request to bring a window to the front.
+    bool frontRefused() const override { return m_frontRefused; }
+    void setFrontRefused(bool refused) { m_frontRefused = refused; }
     bool resizeWindow(WindowId window, int width, int height) override;
     WindowId findTopLevelWindow(const std::string& windowClass, const std::string& title) override;
     Size screenSize() override { return m_screen; }
@@ -133,6 +136,7 @@ private:
     Point m_cursor;
     bool m_swapped = false;
     bool m_grabFails = false;
+    bool m_frontRefused = false;
     bool m_held[3] = {false, false, false};
     std::uint32_t m_tick = 1000;
     std::time_t m_calendar = 1'800'000'000;
